@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Writes the shipped scenes (data/*.wrl) and their descriptions (data/fileN.diz).
+
+The machines live once, as PROTOs in tools/scenes/protos/; every world gets its own copy of
+the ones it uses, so each .wrl opens on its own in any VRML97 browser.
+The descriptions' UTF-8 sources are tools/scenes/descriptions/fileN.txt; the menu reads them
+as Windows-1251 with CR LF breaks.
+
+Usage: generate.py [--check] [--root DIR]
+  --check  write nothing; list the files that differ from what would be written, exit 1 if any.
+"""
+import argparse
+import pathlib
+import sys
+
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+
+import worlds  # noqa: E402
+
+
+def descriptions():
+    out = {}
+    for n in range(1, 5):
+        text = (HERE / "descriptions" / f"file{n}.txt").read_text(encoding="utf-8")
+        lines = text.splitlines()
+        out[f"data/file{n}.diz"] = "".join(line + "\r\n" for line in lines).encode("cp1251")
+    return out
+
+
+def outputs():
+    files = descriptions()
+    for name, text in worlds.build(HERE / "protos").items():
+        files[f"data/{name}"] = text.encode("utf-8")
+    return files
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true")
+    parser.add_argument("--root", default=str(HERE.parent.parent))
+    args = parser.parse_args()
+    root = pathlib.Path(args.root)
+
+    stale = []
+    for rel, data in outputs().items():
+        path = root / rel
+        if args.check:
+            if not path.is_file() or path.read_bytes() != data:
+                stale.append(rel)
+        else:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            if not path.is_file() or path.read_bytes() != data:
+                path.write_bytes(data)
+                print("wrote", rel)
+    if stale:
+        print("out of date (run tools/scenes/generate.py):", *stale, sep="\n  ", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
