@@ -90,7 +90,7 @@ QByteArray markSvg()
                                        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" "
                                        "width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">\n"
                                        "  <title>3D Модели</title>\n"
-                                       "  <path fill=\"#000080\" d=\"%1\"/>\n"
+                                       "  <path fill=\"#000080\" stroke=\"none\" d=\"%1\"/>\n"
                                        "</svg>\n")
                             .arg(path.trimmed());
     return svg.toUtf8();

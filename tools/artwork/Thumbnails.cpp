@@ -138,7 +138,7 @@ void sceneOne(QPainter& p)
 
 void sceneTwo(QPainter& p)
 {
-    paintSky(p, 60);
+    paintSky(p, 101);
     p.setPen(Qt::NoPen);
     p.setBrush(earth);
     p.drawPolygon(QPolygonF({{0, 40}, {150, 78}, {150, 101}, {0, 101}}));
