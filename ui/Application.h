@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Controls.h"
+
+#include <QApplication>
+#include <exception>
+
+// The application object: its title, its tooltips and its error report.
+class TApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* Title = "3D Модели";
+
+    TApplication(int& argc, char** argv);
+
+    // Runs an event handler the way the loop runs them all: an exception that leaves it is
+    // reported in the error box, then the loop carries on and nothing is reset. Handlers are run
+    // through this so that no exception unwinds through Qt's event dispatch, whose frames skip
+    // their clean-up when an exception passes (and so leak).
+    template <class THandler> static void RunHandler(THandler&& handler) noexcept
+    {
+        try {
+            handler();
+        } catch (...) {
+            ReportException(std::current_exception());
+        }
+    }
+
+    // The backstop for anything else that throws out of an event.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // The error box's text: the message, with a full stop added when it ends after '.'.
+    static QString ErrorText(const QString& message);
+
+private:
+    static void ReportException(std::exception_ptr error) noexcept;
+
+    THintTimer hints_;
+};

@@ -1,0 +1,166 @@
+#include "Controls.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QStyleOptionButton>
+#include <QToolTip>
+
+namespace {
+
+// Descriptions and the program's own texts are Windows-1251.
+constexpr const char* DescriptionEncoding = "windows-1251";
+
+QString TwiceAsLarge(const QString& picture)
+{
+    const auto dot = picture.lastIndexOf(u'.');
+    return picture.left(dot) + QStringLiteral("@2x") + picture.mid(dot);
+}
+
+} // namespace
+
+QFont MakeFont(const Layout::TFontSpec& spec)
+{
+    QFont font;
+    font.setFamilies(spec.Families);
+    font.setPixelSize(spec.PixelSize);
+    font.setWeight(static_cast<QFont::Weight>(spec.Weight));
+    return font;
+}
+
+TImage::TImage(const QString& name, const QRect& bounds, const QString& picture, QWidget* parent)
+    : QWidget(parent), picture_(picture), picture2x_(TwiceAsLarge(picture))
+{
+    setObjectName(name);
+    setGeometry(bounds);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    picture2x_.setDevicePixelRatio(2.0);
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const bool sharp = devicePixelRatioF() > 1.0 && !picture2x_.isNull();
+    painter.drawPixmap(0, 0, sharp ? picture2x_ : picture_);
+}
+
+void TImage::mouseMoveEvent(QMouseEvent*)
+{
+    emit MouseMove();
+}
+
+void TImage::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
+}
+
+// The second press of a double click completes no click.
+void TImage::mouseDoubleClickEvent(QMouseEvent*)
+{}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool click = pressed_ && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click)
+        emit Click();
+}
+
+TSpeedButton::TSpeedButton(const Layout::TButtonLayout& layout, QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setObjectName(layout.Name);
+    setGeometry(layout.Bounds);
+    setText(layout.Caption);
+    setFont(MakeFont(layout.Font));
+    setFocusPolicy(Qt::NoFocus);
+    QPalette colours = palette();
+    colours.setColor(QPalette::ButtonText, layout.Font.Colour);
+    setPalette(colours);
+}
+
+// A raised bevel with the caption centred, sunken while pressed; never a focus frame.
+void TSpeedButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+    option.state &= ~QStyle::State_HasFocus;
+    style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &painter, this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::ButtonText));
+    const QRect face = isDown() ? rect().translated(1, 1) : rect();
+    painter.drawText(face, Qt::AlignCenter, text());
+}
+
+TMemo::TMemo(const Layout::TMemoLayout& layout, QWidget* parent) : QTextEdit(parent)
+{
+    setObjectName(layout.Name);
+    setGeometry(layout.Bounds);
+    setFrameStyle(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setReadOnly(true);
+    setUndoRedoEnabled(false);
+    setFocusPolicy(Qt::NoFocus);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    setFont(MakeFont(layout.Font));
+    document()->setDocumentMargin(1);
+    QTextOption centred = document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document()->setDefaultTextOption(centred);
+
+    // Disabled, it shows the same grey on white as enabled.
+    QPalette colours = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Text, layout.Font.Colour);
+        colours.setColor(group, QPalette::Base, layout.Background);
+    }
+    setPalette(colours);
+    setEnabled(false);
+
+    QStringList notice;
+    for (const char* line : layout.Lines)
+        notice << QString::fromUtf8(line);
+    QStringEncoder toBytes(DescriptionEncoding);
+    const QByteArray bytes = toBytes(notice.join(QStringLiteral("\r\n")));
+    text_ = TPanelText(bytes.toStdString());
+    setPlainText(notice.join(u'\n'));
+}
+
+void TMemo::LoadFromFile(const std::string& path)
+{
+    if (!text_.LoadFromFile(path))
+        return;
+    QStringDecoder toText(DescriptionEncoding);
+    const QString text =
+        toText(QByteArrayView(text_.Text().data(), static_cast<qsizetype>(text_.Text().size())));
+    // Every CR is followed by LF once loaded: CR LF is the panel's one line break.
+    setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+QStringList TMemo::Lines() const
+{
+    return toPlainText().split(u'\n');
+}
+
+bool THintTimer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    auto* const widget = static_cast<QWidget*>(watched);
+    const QString hint = widget->toolTip();
+    if (hint.isEmpty())
+        return false;
+    const auto* const help = static_cast<QHelpEvent*>(event);
+    QToolTip::showText(help->globalPos(), hint, widget, widget->rect(), Layout::HintHideMs);
+    return true;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "DescriptionController.h"
+#include "Layout.h"
+#include "PanelText.h"
+
+#include <QAbstractButton>
+#include <QPixmap>
+#include <QTextEdit>
+#include <QWidget>
+
+QFont MakeFont(const Layout::TFontSpec& spec);
+
+// A picture control: draws its picture from the top-left corner, unscaled.
+// Reports pointer movement and clicks (press and release of the primary button inside it).
+class TImage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TImage(const QString& name, const QRect& bounds, const QString& picture, QWidget* parent);
+
+signals:
+    void MouseMove();
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap picture_;
+    QPixmap picture2x_;
+    bool pressed_ = false;
+};
+
+// A raised button with a caption; clicked by a press and release inside it. Never focused.
+class TSpeedButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    TSpeedButton(const Layout::TButtonLayout& layout, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The description panel: grey centred text on white, word-wrapped, disabled so that it never
+// takes focus, selection or scrolling. Shows 8-bit descriptions as Windows-1251.
+class TMemo : public QTextEdit, public TDescriptionPanel
+{
+    Q_OBJECT
+
+public:
+    TMemo(const Layout::TMemoLayout& layout, QWidget* parent);
+
+    void LoadFromFile(const std::string& path) override;
+
+    // The lines on show, as the panel holds them.
+    QStringList Lines() const;
+
+private:
+    TPanelText text_;
+};
+
+// Shows tooltips with the menu's own timing, in the system's tooltip colours.
+class THintTimer : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

@@ -1,0 +1,93 @@
+#include "MainForm.h"
+
+#include "Application.h"
+#include "ModelCatalogue.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <array>
+
+namespace {
+
+// Which handler serves which thumbnail event, row by row.
+struct TThumbnailEvents
+{
+    void (TMainForm::*OnMouseMove)();
+    void (TMainForm::*OnClick)();
+};
+
+} // namespace
+
+TMainForm::TMainForm(TDesktop& desktop, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      bground(new TImage(Layout::Background.Name, Layout::Background.Bounds,
+                         Layout::Background.Picture, this)),
+      Exit(new TSpeedButton(Layout::ExitButton, this)), Image1(CreateThumbnail(1)),
+      Image2(CreateThumbnail(2)), Image3(CreateThumbnail(3)), Image4(CreateThumbnail(4)),
+      Memo1(new TMemo(Layout::Panel, this)), desktop_(desktop), controller_(*Memo1)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setFixedSize(Layout::Window.ClientSize);
+    setFont(MakeFont(Layout::Window.Font));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Layout::Window.Colour);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::NoFocus);
+
+    // On X11 the taskbar and window switchers show the window title, so the window carries
+    // the application title; having no title bar, the form's own caption is never seen.
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowIcon(QApplication::windowIcon());
+
+    Exit->setCursor(Qt::PointingHandCursor);
+    Exit->setToolTip(QString::fromUtf8(Layout::ExitButton.Hint));
+    connect(Exit, &TSpeedButton::clicked, this, Handler(&TMainForm::ExitClick));
+
+    // Centred on the screen by the window itself: there may be no window manager to do it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+TImage* TMainForm::CreateThumbnail(int row)
+{
+    static constexpr std::array<TThumbnailEvents, 4> Events{{
+        {&TMainForm::Image1MouseMove, &TMainForm::Image1Click},
+        {&TMainForm::Image2MouseMove, &TMainForm::Image2Click},
+        {&TMainForm::Image3MouseMove, &TMainForm::Image3Click},
+        {&TMainForm::Image4MouseMove, &TMainForm::Image4Click},
+    }};
+    const TModelEntry& entry = ModelCatalogue::Row(row);
+    const auto& bounds = entry.Bounds;
+    const QString slot = QString::fromUtf8(entry.Slot.data(), qsizetype(entry.Slot.size()));
+    auto* const image =
+        new TImage(slot, QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height),
+                   QString::fromUtf8(Layout::ThumbnailPicture).arg(slot), this);
+    image->setCursor(Qt::PointingHandCursor);
+    image->setToolTip(QString::fromUtf8(entry.Hint.data(), qsizetype(entry.Hint.size())));
+    image->setMouseTracking(true); // moves without a pressed button count too
+    const TThumbnailEvents& events = Events[static_cast<std::size_t>(row - 1)];
+    connect(image, &TImage::MouseMove, this, Handler(events.OnMouseMove));
+    connect(image, &TImage::Click, this, Handler(events.OnClick));
+    return image;
+}
+
+std::function<void()> TMainForm::Handler(void (TMainForm::*handler)())
+{
+    return [this, handler] { TApplication::RunHandler([this, handler] { (this->*handler)(); }); };
+}
+
+void TMainForm::ExitClick()
+{
+    close();
+}
+
+void TMainForm::ImageMouseMove(int row)
+{
+    controller_.ShowDescription(ModelCatalogue::Row(row));
+}
+
+void TMainForm::ImageClick(int row)
+{
+    OpenModel(ModelCatalogue::Row(row), static_cast<TNativeHandle>(winId()), desktop_);
+}
