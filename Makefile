@@ -5,6 +5,9 @@ JOBS ?= $(shell nproc)
 
 .PHONY: run test build
 
+run: build
+	tools/run-menu.sh
+
 build:
 	tools/install-deps.sh run
 	cmake --preset $(PRESET)

@@ -34,6 +34,9 @@ TMainForm::TMainForm(TDesktop& desktop, QWidget* parent)
     setPalette(colours);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
+    // Without a window manager, or beside the player it opened, the menu is often not the
+    // active window; its tooltips show all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
 
     // On X11 the taskbar and window switchers show the window title, so the window carries
     // the application title; having no title bar, the form's own caption is never seen.
