@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the shipped scenes (data/*.wrl) and their descriptions (data/fileN.diz).
 
-The machines live once, as PROTOs in tools/scenes/protos/; every world gets its own copy of
-the ones it uses, so each .wrl opens on its own in any VRML97 browser.
+The machines live once, as PROTOs built by tools/scenes/machines.py; every world gets its own
+copy of the ones it uses (no EXTERNPROTO), so each .wrl opens on its own in any VRML97 browser.
 The descriptions' UTF-8 sources are tools/scenes/descriptions/fileN.txt; the menu reads them
 as Windows-1251 with CR LF breaks.
 
@@ -30,7 +30,7 @@ def descriptions():
 
 def outputs():
     files = descriptions()
-    for name, text in worlds.build(HERE / "protos").items():
+    for name, text in worlds.build().items():
         files[f"data/{name}"] = text.encode("utf-8")
     return files
 

@@ -1,0 +1,291 @@
+"""The PROTO library: excavator, dump truck, tower crane, tree and a panel button.
+
+Every machine faces +X with Y up; its origin is on the ground under its centre. Joint angles
+travel as SFRotations about 0 1 0, each joint's own axis (see `joint`), so a plain
+OrientationInterpolator can drive them from outside and a CylinderSensor from inside.
+"""
+import math
+
+from vrml import (beam, box, children, cylinder, group, indent, material, num, outline, prism,
+                  rod, shape, sphere, transform, vec)
+
+HALF_PI = math.pi / 2
+
+DARK = (0.13, 0.13, 0.14)
+STEEL = (0.55, 0.56, 0.58)
+GLASS = (0.16, 0.24, 0.32)
+EARTH = (0.42, 0.27, 0.14)
+
+
+
+
+def joint(name, pivot, kind, limits, body, controls="controls", disk=1.4):
+    """A rotating joint at `pivot` that the user can drag within `limits` (radians).
+
+    The CylinderSensor turns about its local Y; for a pitching joint ('pitch', about Z) the
+    frame is turned so that local Y is the machine's Z. The sensor sits beside the joint's
+    Transform, not inside it, so it does not turn with what it drives; deeper joints carry
+    their own sensors, and the lowest one wins a click.
+    """
+    sensor = (f"DEF {name}Drag CylinderSensor {{ enabled IS {controls} "
+              f"minAngle {num(limits[0])} maxAngle {num(limits[1])} diskAngle {num(disk)} }}")
+    if kind == "pitch":
+        body = [transform(body, rotation=(1, 0, 0, -HALF_PI))]
+    moving = transform(body, define=f"{name}Joint", extra=f"rotation IS {name.lower()}")
+    inner = group([sensor, moving])
+    rotation = (1, 0, 0, HALF_PI) if kind == "pitch" else None
+    route = f"ROUTE {name}Drag.rotation_changed TO {name}Joint.set_rotation"
+    return transform([inner], translation=pivot, rotation=rotation), route
+
+
+def proto(name, interface, nodes, routes, materials):
+    """A PROTO whose shapes USE the named materials; the first use of each DEFs it."""
+    fields = "\n".join(interface)
+    body = "\n".join(nodes + routes)
+    for mat_name, mat in materials:
+        use = f"material USE {mat_name} "
+        at = body.find(use)
+        if at < 0:
+            raise ValueError(f"{name}: material {mat_name} is never used")
+        body = body[:at] + f"material DEF {mat_name} {mat} " + body[at + len(use):]
+    return f"PROTO {name} [\n{indent(fields)}\n]\n{{\n{indent(body)}\n}}\n"
+
+
+def excavator():
+    mats = [("Body", "Material { diffuseColor IS bodyColor specularColor 0.35 0.3 0.2 shininess 0.3 }"),
+            ("Dark", material(DARK)),
+            ("Steel", material(STEEL, specular=(0.6, 0.6, 0.6), shininess=0.5)),
+            ("Glass", material(GLASS, specular=(0.7, 0.7, 0.7), shininess=0.8)),
+            ("Earth", material(EARTH, specular=(0.05, 0.05, 0.05)))]
+
+    # Undercarriage: two rounded tracks with idlers and rollers, a car body and the slewing ring.
+    tracks = []
+    stadium = [(-1.95 + 0.47 * math.cos(a), 0.47 + 0.47 * math.sin(a))
+               for a in [HALF_PI + k * math.pi / 8 for k in range(9)]]
+    stadium += [(1.95 + 0.47 * math.cos(a), 0.47 + 0.47 * math.sin(a))
+                for a in [-HALF_PI + k * math.pi / 8 for k in range(9)]]
+    for side in (1, -1):
+        z = side * 1.15
+        tracks.append(transform([prism(stadium, -0.32, 0.32, "Dark")], translation=(0, 0, z)))
+        for x in (-1.95, 1.95):
+            tracks.append(cylinder(0.36, 0.68, (x, 0.47, z), "Steel", axis="z"))
+        for x in (-0.95, 0, 0.95):
+            tracks.append(cylinder(0.16, 0.68, (x, 0.2, z), "Steel", axis="z"))
+        tracks.append(box((3.6, 0.12, 0.7), (0, 0.95, z), "Body"))
+    tracks.append(box((2.2, 0.45, 1.7), (0, 0.72, 0), "Dark"))
+    tracks.append(cylinder(1.0, 0.22, (0, 1.03, 0), "Dark"))
+
+    # Bucket: a J-shaped plate body with teeth, hanging from the stick's end.
+    bucket_profile = [(0.85 * x, 0.85 * y) for x, y in
+                      [(0.2, 0.12), (-0.25, 0.0), (-0.42, -0.45), (-0.3, -0.95), (0.15, -1.2),
+                       (0.85, -1.12), (0.5, -0.8), (0.12, -0.72), (0.1, -0.3)]]
+    bucket = [prism(bucket_profile, -0.6, 0.6, "Body")]
+    for z in (-0.45, -0.15, 0.15, 0.45):
+        bucket.append(transform([shape("Cone { bottomRadius 0.09 height 0.32 }", "Dark")],
+                                translation=(0.83, -0.94, z), rotation=(0, 0, 1, -1.45)))
+    bucket.append(cylinder(0.12, 1.3, (0, 0, 0), "Steel", axis="z"))
+    bucket.append(transform([sphere(0.5, (0, 0, 0), "Earth", scale=(1.0, 0.7, 1.1))],
+                            translation=(0.2, -0.62, 0), extra="scale IS load"))
+    bucket_joint, r_bucket = joint("Bucket", (0.8, -2.3, 0), "pitch", (-1.0, 1.6), bucket)
+
+    # Stick: from a short lever above its pin down to the bucket pin.
+    stick_line = [(-0.45, 0.7), (0, 0), (0.8, -2.3)]
+    stick = [prism(outline(stick_line, [0.35, 0.5, 0.32]), -0.2, 0.2, "Body"),
+             cylinder(0.1, 0.55, (0, 0, 0), "Steel", axis="z"),
+             bucket_joint]
+    stick_joint, r_stick = joint("Stick", (4.8, 1.5, 0), "pitch", (-0.75, 0.7), stick)
+
+    # Boom: bent, with its hydraulic ram for the stick along the top.
+    boom_line = [(0, 0), (2.4, 2.3), (4.8, 1.5)]
+    boom = [prism(outline(boom_line, [0.55, 0.62, 0.42]), -0.26, 0.26, "Body"),
+            cylinder(0.12, 0.6, (0, 0, 0), "Steel", axis="z"),
+            rod((1.6, 2.05, 0), (3.4, 2.5, 0), 0.11, "Dark"),
+            rod((3.2, 2.45, 0), (4.4, 2.25, 0), 0.06, "Steel"),
+            stick_joint]
+    boom_joint, r_boom = joint("Boom", (1.25, 0.7, -0.35), "pitch", (-0.55, 0.5), boom)
+
+    # Upper structure: deck, engine house, counterweight, cab and the boom's foot.
+    upper = [box((3.6, 0.25, 2.6), (-0.3, 0.12, 0), "Body"),
+             box((2.0, 1.05, 2.5), (-1.05, 0.75, 0), "Body"),
+             box((0.75, 1.2, 2.6), (-2.3, 0.7, 0), "Body"),
+             box((1.8, 0.06, 2.2), (-1.1, 1.3, 0), "Dark"),
+             cylinder(0.07, 0.6, (-0.6, 1.55, -0.8), "Dark"),
+             box((1.3, 1.6, 1.0), (0.75, 1.05, 0.75), "Body"),
+             box((1.42, 0.1, 1.1), (0.75, 1.88, 0.75), "Dark"),
+             box((0.05, 1.0, 0.85), (1.41, 1.25, 0.75), "Glass"),
+             box((1.0, 0.85, 0.05), (0.7, 1.25, 1.26), "Glass"),
+             box((0.7, 0.75, 0.7), (1.0, 0.45, -0.35), "Dark"),
+             boom_joint]
+    swing_joint, r_swing = joint("Swing", (0, 1.14, 0), "swing", (-math.pi, math.pi), upper,
+                                 disk=0.26)
+
+    # Travel: a PlaneSensor beside the undercarriage, kept on the machine's X axis.
+    travel = group([
+        "DEF TravelDrag PlaneSensor { enabled IS controls minPosition -5 0 maxPosition 5 0 }",
+        transform(tracks + [swing_joint], define="TravelJoint", extra="translation IS travel"),
+    ])
+    routes = [r_swing, r_boom, r_stick, r_bucket,
+              "ROUTE TravelDrag.translation_changed TO TravelJoint.set_translation"]
+    interface = [
+        "field SFColor bodyColor 1 0.5 0.05",
+        "field SFBool controls TRUE  # FALSE: the user cannot drag the joints",
+        "exposedField SFVec3f travel 0 0 0",
+        "exposedField SFRotation swing 0 1 0 0",
+        "exposedField SFRotation boom 0 1 0 0",
+        "exposedField SFRotation stick 0 1 0 0",
+        "exposedField SFRotation bucket 0 1 0 0",
+        "exposedField SFVec3f load 0.01 0.01 0.01  # the earth in the bucket, 1 1 1 when full",
+    ]
+    return proto("Excavator", interface, [group([travel])], routes, mats)
+
+
+def dump_truck():
+    mats = [("Paint", "Material { diffuseColor IS color specularColor 0.4 0.3 0.3 shininess 0.3 }"),
+            ("BedPaint", "Material { diffuseColor IS bedColor specularColor 0.3 0.3 0.3 shininess 0.2 }"),
+            ("Dark", material(DARK)),
+            ("Steel", material(STEEL, specular=(0.6, 0.6, 0.6), shininess=0.5)),
+            ("Glass", material(GLASS, specular=(0.7, 0.7, 0.7), shininess=0.8)),
+            ("Lamp", material((1, 0.95, 0.7), emissive=(0.5, 0.45, 0.3))),
+            ("Earth", material(EARTH, specular=(0.05, 0.05, 0.05)))]
+    body = [box((6.6, 0.35, 1.1), (-0.2, 0.95, 0), "Dark"),
+            box((1.35, 1.7, 2.4), (2.85, 1.95, 0), "Paint"),
+            box((0.3, 0.55, 2.4), (2.85, 0.95, 0), "Paint"),
+            box((0.05, 0.8, 2.1), (3.53, 2.3, 0), "Glass"),
+            box((0.8, 0.6, 0.05), (2.95, 2.3, 1.21), "Glass"),
+            box((0.8, 0.6, 0.05), (2.95, 2.3, -1.21), "Glass"),
+            box((0.22, 0.3, 2.45), (3.55, 0.85, 0), "Steel"),
+            box((0.05, 0.18, 0.35), (3.55, 1.25, 0.9), "Lamp"),
+            box((0.05, 0.18, 0.35), (3.55, 1.25, -0.9), "Lamp")]
+    for x in (2.8, -1.0, -2.35):
+        for z in (1.0, -1.0):
+            body.append(cylinder(0.55, 0.42, (x, 0.55, z), "Dark", axis="z"))
+            body.append(cylinder(0.26, 0.44, (x, 0.55, z), "Steel", axis="z"))
+    bed = [box((4.9, 0.15, 2.4), (2.45, 0.08, 0), "BedPaint"),
+           box((4.9, 0.95, 0.1), (2.45, 0.6, 1.15), "BedPaint"),
+           box((4.9, 0.95, 0.1), (2.45, 0.6, -1.15), "BedPaint"),
+           box((0.12, 1.25, 2.4), (4.85, 0.7, 0), "BedPaint"),
+           box((0.1, 0.95, 2.3), (0.05, 0.6, 0), "BedPaint"),
+           box((4.9, 0.08, 0.12), (2.45, 1.08, 1.15), "Dark"),
+           box((4.9, 0.08, 0.12), (2.45, 1.08, -1.15), "Dark"),
+           transform([sphere(1.0, (0, 0, 0), "Earth", scale=(2.2, 0.75, 1.0))],
+                     translation=(2.45, 0.15, 0), extra="scale IS load")]
+    # The bed's hinge turns about local Y in a frame where Y is the truck's Z.
+    bed_frame = transform([transform([transform(bed, rotation=(1, 0, 0, -HALF_PI))],
+                                     define="Bed", extra="rotation IS tip")],
+                          translation=(-3.1, 1.15, 0), rotation=(1, 0, 0, HALF_PI))
+    interface = ["field SFColor color 0.8 0.08 0.06",
+                 "field SFColor bedColor 0.75 0.1 0.07",
+                 "exposedField SFRotation tip 0 1 0 0  # the bed's hinge, positive lifts its front",
+                 "exposedField SFVec3f load 0.01 0.01 0.01  # the earth in the bed, 1 1 1 when full"]
+    return proto("DumpTruck", interface, [group(body + [bed_frame])], [], mats)
+
+
+def tower_crane():
+    mats = [("Paint", "Material { diffuseColor IS color specularColor 0.3 0.3 0.2 shininess 0.3 }"),
+            ("Dark", material(DARK)),
+            ("Steel", material(STEEL, specular=(0.6, 0.6, 0.6), shininess=0.5)),
+            ("Concrete", material((0.6, 0.6, 0.58))),
+            ("Glass", material(GLASS, specular=(0.7, 0.7, 0.7), shininess=0.8)),
+            ("Red", material((0.8, 0.1, 0.08)))]
+    height = 14.0
+    half = 0.75
+    mast = [box((4.0, 0.8, 4.0), (0, 0.4, 0), "Concrete")]
+    for x in (-half, half):
+        for z in (-half, half):
+            mast.append(cylinder(0.09, height, (x, 0.8 + height / 2, z), "Paint"))
+    level = 0.8
+    while level < height + 0.8 - 0.1:
+        top = level + 2.0
+        for z in (-half, half):
+            mast.append(box((2 * half, 0.08, 0.08), (0, level, z), "Paint"))
+            mast.append(beam((-half, level), (half, min(top, height + 0.8)), 0.07, "Paint", z=z))
+        for x in (-half, half):
+            mast.append(box((0.08, 0.08, 2 * half), (x, level, 0), "Paint"))
+            mast.append(transform([beam((-half, level), (half, min(top, height + 0.8)), 0.07, "Paint")],
+                                  translation=(x, 0, 0), rotation=(0, 1, 0, HALF_PI)))
+        level = top
+
+    # The slewing part: turntable, cab, tower head, jib with its trolley, counter-jib.
+    jib_len = 20.0
+    jib = [cylinder(1.1, 0.5, (0, 0.25, 0), "Dark"),
+           box((1.4, 1.5, 1.3), (0.6, 1.25, 1.45), "Paint"),
+           box((0.05, 0.9, 1.1), (1.31, 1.45, 1.45), "Glass"),
+           box((0.7, 4.2, 0.7), (0, 2.6, 0), "Paint")]
+    # Triangular lattice jib: two bottom chords, one top chord, zigzag bracing.
+    for z in (-0.55, 0.55):
+        jib.append(box((jib_len, 0.14, 0.14), (jib_len / 2, 0.65, z), "Paint"))
+    jib.append(box((jib_len, 0.14, 0.14), (jib_len / 2, 1.6, 0), "Paint"))
+    x = 0.0
+    while x < jib_len - 0.5:
+        for z in (-0.55, 0.55):
+            jib.append(rod((x, 0.65, z), (x + 1.0, 1.6, 0), 0.05, "Paint"))
+            jib.append(rod((x + 1.0, 1.6, 0), (x + 2.0, 0.65, z), 0.05, "Paint"))
+        x += 2.0
+    jib += [box((8.0, 0.4, 1.4), (-4.0, 0.8, 0), "Paint"),
+            box((1.6, 2.2, 1.7), (-7.0, 0.2, 0), "Concrete"),
+            rod((0, 4.7, 0), (jib_len * 0.6, 1.6, 0), 0.04, "Steel"),
+            rod((0, 4.7, 0), (-7.5, 1.0, 0), 0.04, "Steel"),
+            box((0.4, 0.4, 0.5), (jib_len, 1.1, 0), "Red")]
+
+    hook = [box((0.5, 0.5, 0.3), (0, -0.25, 0), "Paint"),
+            transform([shape("Cone { bottomRadius 0.15 height 0.4 }", "Steel")],
+                      translation=(0, -0.7, 0), rotation=(1, 0, 0, math.pi)),
+            rod((0, -0.9, 0), (-0.8, -2.0, 0), 0.02, "Steel"),
+            rod((0, -0.9, 0), (0.8, -2.0, 0), 0.02, "Steel"),
+            box((2.2, 0.5, 0.9), (0, -2.25, 0), "Concrete")]
+    trolley = [box((1.3, 0.35, 1.3), (0, 0.45, 0), "Dark"),
+               transform([cylinder(0.03, 1.0, (0, -0.5, 0), "Steel")],
+                         translation=(0, 0.3, 0), extra="scale IS cable"),
+               # The hook hangs at the cable's end: both follow the same drop, set together.
+               transform([transform(hook, extra="translation IS hook")], translation=(0, 0.3, 0))]
+    jib.append(transform(trolley, extra="translation IS trolley"))
+    slewing = transform([transform(jib, extra="rotation IS slew")], translation=(0, height + 0.8, 0))
+    interface = ["field SFColor color 0.95 0.75 0.1",
+                 "exposedField SFRotation slew 0 1 0 0",
+                 "exposedField SFVec3f trolley 12 0 0  # along the jib, 3 to 19",
+                 "exposedField SFVec3f hook 0 -8 0  # the hook's drop below the trolley",
+                 "exposedField SFVec3f cable 1 8 1  # keep its Y equal to the drop"]
+    return proto("TowerCrane", interface, [group(mast + [slewing])], [], mats)
+
+
+def tree():
+    mats = [("Bark", material((0.36, 0.24, 0.13))),
+            ("Leaves", "Material { diffuseColor IS leaves specularColor 0.05 0.1 0.05 shininess 0.1 }")]
+    parts = [cylinder(0.22, 3.2, (0, 1.6, 0), "Bark"),
+             rod((0, 2.4, 0), (0.8, 3.4, 0.3), 0.1, "Bark"),
+             sphere(1.7, (0, 4.3, 0), "Leaves"),
+             sphere(1.3, (0.9, 3.8, 0.5), "Leaves"),
+             sphere(1.2, (-0.8, 3.9, -0.4), "Leaves"),
+             sphere(1.1, (0.2, 5.4, -0.2), "Leaves")]
+    interface = ["field SFColor leaves 0.2 0.5 0.15"]
+    return proto("Tree", interface, [group(parts)], [], mats)
+
+
+def panel_button():
+    mats = [("Cap", "Material { diffuseColor IS color specularColor 0.5 0.5 0.5 shininess 0.6 }"),
+            ("Rim", material((0.2, 0.2, 0.22))),
+            ("Ink", material((1, 1, 1), emissive=(0.9, 0.9, 0.9)))]
+    parts = [cylinder(0.2, 0.06, (0, 0.03, 0), "Rim"),
+             # The arrow tells the direction where the label's font lacks the letters.
+             group(["DEF Press TouchSensor { touchTime IS touchTime }",
+                    cylinder(0.15, 0.12, (0, 0.08, 0), "Cap"),
+                    transform([transform([shape("Cone { bottomRadius 0.08 height 0.2 }", "Ink")],
+                                         rotation=(1, 0, 0, -HALF_PI), scale=(1, 1, 0.3))],
+                              translation=(0, 0.15, 0), extra="rotation IS arrow")]),
+             transform([shape(
+                 'Text {\n    string IS label\n    fontStyle FontStyle { family "SANS" size 0.13 justify "MIDDLE" }\n  }',
+                 "Ink")], translation=(0, 0.02, 0.32), rotation=(1, 0, 0, -HALF_PI))]
+    interface = ["field SFColor color 0.1 0.7 0.2",
+                 "field MFString label [ ]",
+                 "field SFRotation arrow 0 1 0 0  # 0: away from the reader, pi: towards",
+                 "eventOut SFTime touchTime"]
+    return proto("PanelButton", interface, [group(parts)], [], mats)
+
+
+LIBRARY = {
+    "Excavator": excavator,
+    "DumpTruck": dump_truck,
+    "TowerCrane": tower_crane,
+    "Tree": tree,
+    "PanelButton": panel_button,
+}

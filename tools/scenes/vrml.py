@@ -1,0 +1,156 @@
+"""Small helpers that write VRML97 text: numbers, shapes, prisms, joints."""
+import math
+
+
+def num(x):
+    """A short, stable decimal for a float (no '-0', no trailing zeros)."""
+    text = f"{x:.4f}".rstrip("0").rstrip(".")
+    return "0" if text in ("-0", "") else text
+
+
+def vec(*xs):
+    return " ".join(num(x) for x in xs)
+
+
+def indent(text, level=1):
+    pad = "  " * level
+    return "\n".join(pad + line if line.strip() else line for line in text.split("\n"))
+
+
+def children(nodes):
+    """A children field holding the given node texts."""
+    body = "\n".join(nodes)
+    return "children [\n" + indent(body) + "\n]"
+
+
+def transform(nodes, translation=None, rotation=None, scale=None, define=None, extra=""):
+    fields = []
+    if translation is not None and any(abs(v) > 1e-9 for v in translation):
+        fields.append("translation " + vec(*translation))
+    if rotation is not None and abs(rotation[3]) > 1e-9:
+        fields.append("rotation " + vec(*rotation))
+    if scale is not None:
+        fields.append("scale " + vec(*scale))
+    if extra:
+        fields.append(extra)
+    fields.append(children(nodes))
+    head = (f"DEF {define} " if define else "") + "Transform {"
+    return head + "\n" + indent("\n".join(fields)) + "\n}"
+
+
+def group(nodes, define=None):
+    head = (f"DEF {define} " if define else "") + "Group {"
+    return head + "\n" + indent(children(nodes)) + "\n}"
+
+
+def material(color, specular=(0.2, 0.2, 0.2), shininess=0.2, emissive=None):
+    text = f"Material {{ diffuseColor {vec(*color)} specularColor {vec(*specular)} shininess {num(shininess)}"
+    if emissive:
+        text += f" emissiveColor {vec(*emissive)}"
+    return text + " }"
+
+
+def shape(geometry, appearance):
+    """appearance: a material name to USE, or a full Material node text."""
+    if not appearance.startswith("Material"):
+        appearance = "USE " + appearance
+    return f"Shape {{\n  appearance Appearance {{ material {appearance} }}\n  geometry {geometry}\n}}"
+
+
+def box(size, at, mat, rotation=None):
+    return transform([shape(f"Box {{ size {vec(*size)} }}", mat)], translation=at, rotation=rotation)
+
+
+def cylinder(radius, height, at, mat, axis="y", rotation=None):
+    """A cylinder along the given axis ('x', 'y' or 'z')."""
+    if rotation is None:
+        rotation = {"y": None, "x": (0, 0, 1, math.pi / 2), "z": (1, 0, 0, math.pi / 2)}[axis]
+    geom = f"Cylinder {{ radius {num(radius)} height {num(height)} }}"
+    return transform([shape(geom, mat)], translation=at, rotation=rotation)
+
+
+def sphere(radius, at, mat, scale=None):
+    return transform([shape(f"Sphere {{ radius {num(radius)} }}", mat)], translation=at, scale=scale)
+
+
+def beam(a, b, thickness, mat, z=0.0, depth=None):
+    """A box from point a to point b in the XY plane, at depth z."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dy)
+    angle = math.atan2(dy, dx)
+    size = (length, thickness, depth if depth is not None else thickness)
+    return box(size, ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, z), mat, rotation=(0, 0, 1, angle))
+
+
+def rod(a, b, radius, mat):
+    """A cylinder between two 3D points."""
+    d = [b[i] - a[i] for i in range(3)]
+    length = math.sqrt(sum(c * c for c in d))
+    mid = [(a[i] + b[i]) / 2 for i in range(3)]
+    # Rotate the cylinder's +Y onto d: axis = Y x d, angle = acos(d.y / |d|).
+    axis = (d[2], 0.0, -d[0])
+    norm = math.hypot(axis[0], axis[2])
+    geom = f"Cylinder {{ radius {num(radius)} height {num(length)} }}"
+    if norm < 1e-9:
+        rotation = None
+    else:
+        angle = math.acos(max(-1.0, min(1.0, d[1] / length)))
+        rotation = (axis[0] / norm, 0, axis[2] / norm, angle)
+    return transform([shape(geom, mat)], translation=mid, rotation=rotation)
+
+
+def prism(profile, z0, z1, mat):
+    """The 2D profile (XY) extruded from z0 to z1, as one IndexedFaceSet."""
+    pts = list(profile)
+    area = sum(pts[i][0] * pts[(i + 1) % len(pts)][1] - pts[(i + 1) % len(pts)][0] * pts[i][1]
+               for i in range(len(pts)))
+    if area < 0:
+        pts.reverse()
+    n = len(pts)
+    coords = [(x, y, z1) for x, y in pts] + [(x, y, z0) for x, y in pts]
+    faces = [list(range(n)), list(range(2 * n - 1, n - 1, -1))]
+    for i in range(n):
+        j = (i + 1) % n
+        faces.append([n + i, n + j, j, i])
+    point = ", ".join(vec(*c) for c in coords)
+    index = " ".join(" ".join(str(k) for k in f) + " -1" for f in faces)
+    geom = ("IndexedFaceSet {\n"
+            f"    convex FALSE creaseAngle 0.5\n"
+            f"    coord Coordinate {{ point [ {point} ] }}\n"
+            f"    coordIndex [ {index} ]\n  }}")
+    return shape(geom, mat)
+
+
+def outline(polyline, widths):
+    """A closed profile around a polyline, `widths[i]` thick at point i (mitred joints)."""
+    left, right = [], []
+    n = len(polyline)
+    for i, (x, y) in enumerate(polyline):
+        dirs = []
+        if i > 0:
+            dirs.append((x - polyline[i - 1][0], y - polyline[i - 1][1]))
+        if i < n - 1:
+            dirs.append((polyline[i + 1][0] - x, polyline[i + 1][1] - y))
+        nx = ny = 0.0
+        for dx, dy in dirs:
+            length = math.hypot(dx, dy)
+            nx += -dy / length
+            ny += dx / length
+        length = math.hypot(nx, ny)
+        nx, ny = nx / length, ny / length
+        # Keep the thickness across a bend.
+        cos_half = 1.0
+        if len(dirs) == 2:
+            d0 = math.hypot(*dirs[0])
+            cos_half = max(0.5, (-dirs[0][1] / d0) * nx + (dirs[0][0] / d0) * ny)
+        h = widths[i] / 2 / cos_half
+        left.append((x + nx * h, y + ny * h))
+        right.append((x - nx * h, y - ny * h))
+    return right + left[::-1]
+
+
+def text(lines, size, mat, justify="MIDDLE"):
+    strings = ", ".join('"' + line.replace('"', '\\"') + '"' for line in lines)
+    geom = (f'Text {{\n    string [ {strings} ]\n'
+            f'    fontStyle FontStyle {{ family "SANS" size {num(size)} justify "{justify}" }}\n  }}')
+    return shape(geom, mat)
