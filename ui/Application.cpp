@@ -31,6 +31,10 @@ QIcon ApplicationIcon()
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // The name matches the installed desktop entry and the window's WM_CLASS, so that
+    // taskbars find the entry's icon for the window.
+    setApplicationName(QStringLiteral("modelmenu"));
+    setDesktopFileName(QStringLiteral("ru.lotmira.modelmenu"));
     setApplicationDisplayName(QString::fromUtf8(Title));
     setApplicationVersion(QStringLiteral(MODELMENU_VERSION));
     setWindowIcon(ApplicationIcon());
