@@ -19,11 +19,22 @@ sys.path.insert(0, str(HERE))
 import worlds  # noqa: E402
 
 
+# The menu's description panel is 201x121 px in an 11 px font: about 8 lines of 32 characters
+# show; the rest is cut off, so a longer text is a mistake here rather than there.
+MAX_LINES = 8
+MAX_LINE = 32
+
+
 def descriptions():
     out = {}
     for n in range(1, 5):
-        text = (HERE / "descriptions" / f"file{n}.txt").read_text(encoding="utf-8")
-        lines = text.splitlines()
+        source = HERE / "descriptions" / f"file{n}.txt"
+        lines = source.read_text(encoding="utf-8").splitlines()
+        if len(lines) > MAX_LINES:
+            sys.exit(f"{source}: {len(lines)} lines, the panel shows {MAX_LINES}")
+        for number, line in enumerate(lines, 1):
+            if len(line) > MAX_LINE:
+                sys.exit(f"{source}:{number}: {len(line)} characters, the panel fits {MAX_LINE}")
         out[f"data/file{n}.diz"] = "".join(line + "\r\n" for line in lines).encode("cp1251")
     return out
 

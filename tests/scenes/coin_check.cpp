@@ -1,0 +1,81 @@
+// Reads each VRML97 world given on the command line with Coin3D, a second parser next to
+// tovrmlx3d. A world passes only when Coin reads it to a scene graph without one message:
+// Coin reports many problems (unknown fields, bad ROUTEs) and still returns a graph.
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/errors/SoDebugError.h>
+#include <Inventor/errors/SoReadError.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> messages;
+
+void Collect(const SoError* error, void*)
+{
+    messages.emplace_back(error->getDebugString().getString());
+}
+
+// Returns whether the world read cleanly; prints what Coin said otherwise.
+bool CheckWorld(const char* path)
+{
+    messages.clear();
+    SoInput input;
+    if (!input.openFile(path)) {
+        std::fprintf(stderr, "%s: cannot open\n", path);
+        for (const auto& message : messages)
+            std::fprintf(stderr, "  %s\n", message.c_str());
+        return false;
+    }
+    SoSeparator* root = SoDB::readAll(&input);
+    if (root != nullptr)
+        root->ref();
+    const bool isVrml97 = input.isFileVRML2();
+    input.closeFile();
+
+    bool ok = true;
+    if (root == nullptr) {
+        std::fprintf(stderr, "%s: Coin read no scene graph\n", path);
+        ok = false;
+    } else if (root->getNumChildren() == 0) {
+        std::fprintf(stderr, "%s: the scene graph is empty\n", path);
+        ok = false;
+    }
+    if (!isVrml97) {
+        std::fprintf(stderr, "%s: not a VRML97 (#VRML V2.0 utf8) file\n", path);
+        ok = false;
+    }
+    if (!messages.empty()) {
+        std::fprintf(stderr, "%s: %zu message(s) from Coin:\n", path, messages.size());
+        for (const auto& message : messages)
+            std::fprintf(stderr, "  %s\n", message.c_str());
+        ok = false;
+    }
+    if (root != nullptr)
+        root->unref();
+    if (ok)
+        std::printf("%s: ok\n", path);
+    return ok;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s WORLD.wrl...\n", argv[0]);
+        return 2;
+    }
+    SoDB::init();
+    SoReadError::setHandlerCallback(Collect, nullptr);
+    SoDebugError::setHandlerCallback(Collect, nullptr);
+
+    int failed = 0;
+    for (int i = 1; i < argc; ++i)
+        failed += CheckWorld(argv[i]) ? 0 : 1;
+    SoDB::finish();
+    return failed == 0 ? 0 : 1;
+}
