@@ -187,7 +187,7 @@ def tower_crane():
             ("Concrete", material((0.6, 0.6, 0.58))),
             ("Glass", material(GLASS, specular=(0.7, 0.7, 0.7), shininess=0.8)),
             ("Red", material((0.8, 0.1, 0.08)))]
-    height = 14.0
+    height = 12.0
     half = 0.75
     mast = [box((4.0, 0.8, 4.0), (0, 0.4, 0), "Concrete")]
     for x in (-half, half):

@@ -127,6 +127,7 @@ def work_cycle():
     out += library("Excavator", "DumpTruck", "Tree")
     out += navigation("EXAMINE", 6)
     out += look_at((15, 8.5, 12), (0.5, 1.2, -3), "Общий вид")
+    out += look_at((10, 4.6, 9.2), (-1.2, 2.3, -2.8), "Экскаватор и самосвал")
     out += look_at((4, 4, 15), (0, 2, -2), "Сбоку")
     out += look_at((-12, 7, -16), (0, 1.5, -3), "Со стороны дороги")
     out += look_at((6, 28, 1), (0, 0, -3), "Сверху")
@@ -139,8 +140,8 @@ def work_cycle():
     # The road the truck takes, the pit being dug and the heap beside it.
     out += box((60, 0.04, 4), (-20, 0.02, -6), material((0.5, 0.48, 0.44))) + "\n"
     out += cylinder(2.6, 0.06, (6.8, 0.03, 0), material((0.3, 0.2, 0.1))) + "\n"
-    out += sphere(1.5, (7.6, 0, 3.6), DIRT, scale=(1.2, 0.4, 1.0)) + "\n"
-    out += transform(["Tree { }"], translation=(-5, 0, 5)) + "\n"
+    out += sphere(1.5, (8.8, 0, -2.8), DIRT, scale=(1.2, 0.4, 1.0)) + "\n"
+    out += transform(["Tree { }"], translation=(-3.6, 0, 4.2)) + "\n"
     out += transform(["Tree { leaves 0.25 0.45 0.12 }"], translation=(-9, 0, -1),
                      rotation=(0, 1, 0, 1.3), scale=(0.8, 0.9, 0.8)) + "\n"
     out += "DEF Digger Excavator { controls FALSE }\n"
@@ -197,6 +198,7 @@ def slope_simulator():
     out += library("Excavator")
     out += navigation("EXAMINE", 4)
     out += look_at((13, 8, 10), (1.5, 1.8, -2), "Общий вид")
+    out += look_at((9, 6, 8), (1.5, 1.5, -1.5), "Экскаватор на склоне")
     out += look_at((2, 3.5, 14), (2, 2, 0), "Сбоку")
     out += look_at((-9, 6, 6), (2, 2, -1), "Сзади")
     out += look_at((1, 20, 0.5), (1, 0, 0), "Сверху")
@@ -209,7 +211,7 @@ def slope_simulator():
         return rise + (rnd.uniform(-0.12, 0.12) if rise > 0.3 else rnd.uniform(-0.03, 0.03))
     out += terrain(60, 50, 2, slope, earth_color, (-24, -30), 2)
     out += "DEF Digger Excavator { }\n"
-    out += hint_board(EXCAVATOR_HINTS, (-5, 0, 5), 0.5)
+    out += hint_board(EXCAVATOR_HINTS, (-6, 0, 5), 0.5)
     return out
 
 
@@ -218,6 +220,7 @@ def close_simulator():
     out += library("Excavator")
     out += navigation("EXAMINE", 3)
     out += look_at((9.5, 5.5, 9), (2.5, 2.1, 0), "Крупный план")
+    out += look_at((8.5, 4.5, 7.5), (2.5, 2.0, 0), "Экскаватор")
     out += look_at((3, 3, 12), (3, 2, 0), "Сбоку")
     out += look_at((2.2, 3.4, 2.3), (7, 1.5, -0.5), "Из кабины")
     out += look_at((-9, 5, 6), (2, 2, 0), "Сзади")
@@ -229,7 +232,7 @@ def close_simulator():
     out += sphere(1.5, (8, 0, 2.5), DIRT, scale=(1.3, 0.5, 1.0)) + "\n"
     out += sphere(1.1, (6, 0, -4), DIRT, scale=(1.0, 0.45, 1.3)) + "\n"
     out += "DEF Digger Excavator { bodyColor 0.98 0.78 0.05 }\n"
-    out += hint_board(EXCAVATOR_HINTS, (-4, 0, 4.5), 0.6)
+    out += hint_board(EXCAVATOR_HINTS, (-6, 0, 3.5), 0.7)
     return out
 
 
@@ -276,11 +279,11 @@ def site():
                  ["Свободная анимация: машинами управляют кнопки пультов."])
     out += library("Excavator", "DumpTruck", "TowerCrane", "Tree", "PanelButton")
     out += navigation("EXAMINE", 8)
-    eye, target = (1, 13, 34), (-1, 4.5, -8)
+    eye, target = (0, 12.5, 22), (-1, 4, -9)
     out += look_at(eye, target, "Площадка и пульты")
-    out += look_at((0, 6, 20), (0, 3, -6), "Машины")
-    out += look_at((22, 14, 8), (-4, 4, -8), "Кран")
-    out += look_at((3, 30, 2), (0, 0, -6), "Сверху")
+    out += look_at((0, 6, 14), (0, 3, -8), "Машины")
+    out += look_at((22, 14, 4), (-4, 4, -12), "Кран")
+    out += look_at((3, 34, -2), (0, 0, -9), "Сверху")
     out += sky() + lights()
 
     def ground(x, z, rnd):
@@ -291,20 +294,20 @@ def site():
     out += terrain(100, 80, 2, ground, color, (-50, -50), 4)
     concrete = material((0.7, 0.7, 0.68))
     # A building going up under the crane: a slab, columns and a stack of slabs.
-    out += box((10, 0.5, 8), (-8, 0.25, -19), concrete) + "\n"
-    for x in (-12, -8, -4):
-        for z in (-22, -16):
+    out += box((10, 0.5, 8), (-4, 0.25, -23), concrete) + "\n"
+    for x in (-8, -4, 0):
+        for z in (-26, -20):
             out += box((0.5, 3.5, 0.5), (x, 2.25, z), concrete) + "\n"
-    out += box((10, 0.4, 8), (-8, 4.2, -19), concrete) + "\n"
-    out += box((3, 1.2, 2), (5, 0.6, -16), concrete) + "\n"
-    out += cylinder(2.2, 0.06, (8.5, 0.03, -3), material((0.32, 0.21, 0.1))) + "\n"
+    out += box((10, 0.4, 8), (-4, 4.2, -23), concrete) + "\n"
+    out += box((3, 1.2, 2), (5, 0.6, -18), concrete) + "\n"
+    out += cylinder(2.2, 0.06, (9.5, 0.03, -7), material((0.32, 0.21, 0.1))) + "\n"
     out += transform(["Tree { }"], translation=(-22, 0, 6)) + "\n"
     out += transform(["Tree { }"], translation=(20, 0, -20), scale=(1.2, 1.2, 1.2)) + "\n"
-    out += transform(["DEF Crane TowerCrane { slew 0 1 0 -0.4 }"], translation=(-13, 0, -14)) + "\n"
-    out += transform(["DEF Digger Excavator { }"], translation=(2, 0, -3)) + "\n"
-    out += transform(["DEF Truck DumpTruck { }"], translation=(-2, 0, 3), define="TruckPlace") + "\n"
+    out += transform(["DEF Crane TowerCrane { slew 0 1 0 -0.4 }"], translation=(-11, 0, -17)) + "\n"
+    out += transform(["DEF Digger Excavator { }"], translation=(3, 0, -7)) + "\n"
+    out += transform(["DEF Truck DumpTruck { }"], translation=(-3, 0, -2), define="TruckPlace") + "\n"
     out += transform(["DumpTruck { color 0.15 0.35 0.75 bedColor 0.7 0.7 0.7 }"],
-                     translation=(13, 0, -10), rotation=(0, 1, 0, 2.3)) + "\n"
+                     translation=(12, 0, -13), rotation=(0, 1, 0, 2.3)) + "\n"
 
     up, down, left, right = 0, PI, PI / 2, -PI / 2
     go, back = (0.15, 0.7, 0.2), (0.85, 0.35, 0.1)
@@ -342,12 +345,12 @@ def site():
         ("SlewRight", "Orientation", 1.2, -0.4, ["Crane.set_slew"]),
         ("TrolleyOut", "Position", (5, 0, 0), (18, 0, 0), ["Crane.set_trolley"]),
         ("TrolleyIn", "Position", (18, 0, 0), (5, 0, 0), ["Crane.set_trolley"]),
-        ("HookUp", "Position", (0, -12, 0), (0, -3, 0), ["Crane.set_hook"]),
-        ("HookDown", "Position", (0, -3, 0), (0, -12, 0), ["Crane.set_hook"]),
-        ("CableUp", "Position", (1, 12, 1), (1, 3, 1), ["Crane.set_cable"]),
-        ("CableDown", "Position", (1, 3, 1), (1, 12, 1), ["Crane.set_cable"]),
-        ("DriveOut", "Position", (-2, 0, 3), (-18, 0, 3), ["TruckPlace.set_translation"]),
-        ("DriveBack", "Position", (-18, 0, 3), (-2, 0, 3), ["TruckPlace.set_translation"]),
+        ("HookUp", "Position", (0, -10, 0), (0, -3, 0), ["Crane.set_hook"]),
+        ("HookDown", "Position", (0, -3, 0), (0, -10, 0), ["Crane.set_hook"]),
+        ("CableUp", "Position", (1, 10, 1), (1, 3, 1), ["Crane.set_cable"]),
+        ("CableDown", "Position", (1, 3, 1), (1, 10, 1), ["Crane.set_cable"]),
+        ("DriveOut", "Position", (-3, 0, -2), (-19, 0, -2), ["TruckPlace.set_translation"]),
+        ("DriveBack", "Position", (-19, 0, -2), (-3, 0, -2), ["TruckPlace.set_translation"]),
         ("TipUp", "Orientation", 0, 0.9, ["Truck.set_tip"]),
         ("TipDown", "Orientation", 0.9, 0, ["Truck.set_tip"]),
     ]
