@@ -11,8 +11,12 @@ world=$1 region=$2 t1=$3 t2=$4 expect=$5
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
+# xvfb-run -a takes the first free display from -n on; starting from one drawn from our PID
+# keeps tests that start X servers at the same moment from racing for the same number.
+first_display=$((100 + $$ % 800))
+
 render() {
-    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -n "$first_display" -s "-screen 0 1280x1024x24" \
         view3dscene "$world" --hide-extras --geometry 600x404 --screenshot "$1" "$2" \
         >"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
     [[ -s $2 ]] || { echo "no screenshot at $1 s"; cat "$tmp/log"; exit 1; }

@@ -325,8 +325,8 @@ def site():
              ("TrolleyIn", ["Тележка"], down, back, 0, 0.55),
              ("HookUp", ["Крюк"], up, go, 1.0, -0.2),
              ("HookDown", ["Крюк"], down, back, 1.0, 0.55)]
-    truck = [("DriveOut", ["Ход"], left, go, -0.6, -0.2),
-             ("DriveBack", ["Ход"], right, back, -0.6, 0.55),
+    truck = [("DriveOut", ["Ход"], right, go, -0.6, -0.2),
+             ("DriveBack", ["Ход"], left, back, -0.6, 0.55),
              ("TipUp", ["Кузов"], up, go, 0.6, -0.2),
              ("TipDown", ["Кузов"], down, back, 0.6, 0.55)]
     out += dashboard([panel("Экскаватор", -3.6, excavator), panel("Кран", 0, crane),
@@ -349,8 +349,8 @@ def site():
         ("HookDown", "Position", (0, -3, 0), (0, -10, 0), ["Crane.set_hook"]),
         ("CableUp", "Position", (1, 10, 1), (1, 3, 1), ["Crane.set_cable"]),
         ("CableDown", "Position", (1, 3, 1), (1, 10, 1), ["Crane.set_cable"]),
-        ("DriveOut", "Position", (-3, 0, -2), (-19, 0, -2), ["TruckPlace.set_translation"]),
-        ("DriveBack", "Position", (-19, 0, -2), (-3, 0, -2), ["TruckPlace.set_translation"]),
+        ("DriveOut", "Position", (-3, 0, -2), (13, 0, -2), ["TruckPlace.set_translation"]),
+        ("DriveBack", "Position", (13, 0, -2), (-3, 0, -2), ["TruckPlace.set_translation"]),
         ("TipUp", "Orientation", 0, 0.9, ["Truck.set_tip"]),
         ("TipDown", "Orientation", 0.9, 0, ["Truck.set_tip"]),
     ]
