@@ -282,7 +282,7 @@ def site():
     eye, target = (0, 12.5, 22), (-1, 4, -9)
     out += look_at(eye, target, "Площадка и пульты")
     out += look_at((0, 6, 14), (0, 3, -8), "Машины")
-    out += look_at((22, 14, 4), (-4, 4, -12), "Кран")
+    out += look_at((20, 10, 10), (-9, 8.5, -16), "Кран")
     out += look_at((3, 34, -2), (0, 0, -9), "Сверху")
     out += sky() + lights()
 
@@ -311,14 +311,16 @@ def site():
 
     up, down, left, right = 0, PI, PI / 2, -PI / 2
     go, back = (0.15, 0.7, 0.2), (0.85, 0.35, 0.1)
-    excavator = [("DigLeft", ["Поворот"], left, go, -1.2, -0.2),
-                 ("DigRight", ["Поворот"], right, back, -1.2, 0.55),
-                 ("BoomUp", ["Стрела"], up, go, -0.4, -0.2),
-                 ("BoomDown", ["Стрела"], down, back, -0.4, 0.55),
-                 ("StickOut", ["Рукоять"], up, go, 0.4, -0.2),
-                 ("StickIn", ["Рукоять"], down, back, 0.4, 0.55),
-                 ("BucketCurl", ["Ковш"], up, go, 1.2, -0.2),
-                 ("BucketOpen", ["Ковш"], down, back, 1.2, 0.55)]
+    excavator = [("DigLeft", ["Поворот"], left, go, -1.28, -0.2),
+                 ("DigRight", ["Поворот"], right, back, -1.28, 0.55),
+                 ("BoomUp", ["Стрела"], up, go, -0.64, -0.2),
+                 ("BoomDown", ["Стрела"], down, back, -0.64, 0.55),
+                 ("StickOut", ["Рукоять"], up, go, 0, -0.2),
+                 ("StickIn", ["Рукоять"], down, back, 0, 0.55),
+                 ("BucketCurl", ["Ковш"], up, go, 0.64, -0.2),
+                 ("BucketOpen", ["Ковш"], down, back, 0.64, 0.55),
+                 ("TravelOn", ["Ход"], right, go, 1.28, -0.2),
+                 ("TravelBack", ["Ход"], left, back, 1.28, 0.55)]
     crane = [("SlewLeft", ["Поворот"], left, go, -1.0, -0.2),
              ("SlewRight", ["Поворот"], right, back, -1.0, 0.55),
              ("TrolleyOut", ["Тележка"], up, go, 0, -0.2),
@@ -341,6 +343,8 @@ def site():
         ("StickIn", "Orientation", 0.6, -0.6, ["Digger.set_stick"]),
         ("BucketCurl", "Orientation", -0.8, 1.4, ["Digger.set_bucket"]),
         ("BucketOpen", "Orientation", 1.4, -0.8, ["Digger.set_bucket"]),
+        ("TravelOn", "Position", (0, 0, 0), (3, 0, 0), ["Digger.set_travel"]),
+        ("TravelBack", "Position", (3, 0, 0), (0, 0, 0), ["Digger.set_travel"]),
         ("SlewLeft", "Orientation", -0.4, 1.2, ["Crane.set_slew"]),
         ("SlewRight", "Orientation", 1.2, -0.4, ["Crane.set_slew"]),
         ("TrolleyOut", "Position", (5, 0, 0), (18, 0, 0), ["Crane.set_trolley"]),
@@ -358,7 +362,7 @@ def site():
     for name, kind, start, end, target in motions:
         # The hook and its cable share one button and one clock.
         button = {"CableUp": "HookUp", "CableDown": "HookDown"}.get(name, name)
-        seconds = 6 if button.startswith("Drive") else 3
+        seconds = 6 if button.startswith(("Drive", "Travel")) else 3
         if name.startswith("Cable"):
             node, r = timeline(f"{name}Move", kind, [0, 1], [start, end], target)
             out += node
