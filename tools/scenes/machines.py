@@ -6,6 +6,7 @@ OrientationInterpolator can drive them from outside and a CylinderSensor from in
 """
 import math
 
+import font
 from vrml import (beam, box, children, cylinder, group, indent, material, num, outline, prism,
                   rod, shape, sphere, transform, vec)
 
@@ -15,6 +16,7 @@ DARK = (0.13, 0.13, 0.14)
 STEEL = (0.55, 0.56, 0.58)
 GLASS = (0.16, 0.24, 0.32)
 EARTH = (0.42, 0.27, 0.14)
+LABEL = font.scale(0.13)  # button labels as large as the Text they replace
 
 
 
@@ -266,17 +268,16 @@ def panel_button():
             ("Rim", material((0.2, 0.2, 0.22))),
             ("Ink", material((1, 1, 1), emissive=(0.9, 0.9, 0.9)))]
     parts = [cylinder(0.2, 0.06, (0, 0.03, 0), "Rim"),
-             # The arrow tells the direction where the label's font lacks the letters.
              group(["DEF Press TouchSensor { touchTime IS touchTime }",
                     cylinder(0.15, 0.12, (0, 0.08, 0), "Cap"),
                     transform([transform([shape("Cone { bottomRadius 0.08 height 0.2 }", "Ink")],
                                          rotation=(1, 0, 0, -HALF_PI), scale=(1, 1, 0.3))],
                               translation=(0, 0.15, 0), extra="rotation IS arrow")]),
-             transform([shape(
-                 'Text {\n    string IS label\n    fontStyle FontStyle { family "SANS" size 0.13 justify "MIDDLE" }\n  }',
-                 "Ink")], translation=(0, 0.02, 0.32), rotation=(1, 0, 0, -HALF_PI))]
+             # The label is font.lettering() geometry, drawn at the size of a 0.13 Text.
+             transform([shape("IS label", "Ink")], translation=(0, 0.02, 0.32),
+                       rotation=(1, 0, 0, -HALF_PI), scale=(LABEL,) * 3)]
     interface = ["field SFColor color 0.1 0.7 0.2",
-                 "field MFString label [ ]",
+                 "field SFNode label NULL  # an IndexedFaceSet from font.lettering()",
                  "field SFRotation arrow 0 1 0 0  # 0: away from the reader, pi: towards",
                  "eventOut SFTime touchTime"]
     return proto("PanelButton", interface, [group(parts)], [], mats)

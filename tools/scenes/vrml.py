@@ -147,10 +147,3 @@ def outline(polyline, widths):
         left.append((x + nx * h, y + ny * h))
         right.append((x - nx * h, y - ny * h))
     return right + left[::-1]
-
-
-def text(lines, size, mat, justify="MIDDLE"):
-    strings = ", ".join('"' + line.replace('"', '\\"') + '"' for line in lines)
-    geom = (f'Text {{\n    string [ {strings} ]\n'
-            f'    fontStyle FontStyle {{ family "SANS" size {num(size)} justify "{justify}" }}\n  }}')
-    return shape(geom, mat)

@@ -3,7 +3,9 @@ import math
 import random
 
 import machines
-from vrml import box, cylinder, indent, material, num, shape, sphere, text, transform, vec
+import font
+from font import lettering, text
+from vrml import box, cylinder, indent, material, num, shape, sphere, transform, vec
 
 PI = math.pi
 DIRT = material((0.4, 0.26, 0.13), specular=(0.03, 0.03, 0.03), shininess=0.05)
@@ -93,9 +95,14 @@ def shade(base, rnd, spread):
 def hint_board(lines, at, angle):
     """A notice board on two posts with the controls written on it."""
     wood = material((0.35, 0.25, 0.15))
-    board = [cylinder(0.08, 2.6, (-1.6, 1.3, 0), wood), cylinder(0.08, 2.6, (1.6, 1.3, 0), wood),
-             box((3.8, 1.9, 0.08), (0, 2.1, 0), material((0.95, 0.95, 0.9))),
-             transform([text(lines, 0.26, material((0.1, 0.1, 0.3)))], translation=(0, 2.75, 0.05))]
+    # As wide as the longest line with a margin, never narrower than it used to be.
+    size = 0.26
+    wide = max(3.8, max(font.width(line) for line in lines) * font.scale(size) + 0.3)
+    post = wide / 2 - 0.3
+    # The posts stand behind the board so that they cover no letter.
+    board = [cylinder(0.08, 2.6, (-post, 1.3, -0.1), wood), cylinder(0.08, 2.6, (post, 1.3, -0.1), wood),
+             box((wide, 1.9, 0.08), (0, 2.1, 0), material((0.95, 0.95, 0.9))),
+             transform([text(lines, size, (0.1, 0.1, 0.3))], translation=(0, font.first_baseline(lines, size, 2.1), 0.05))]
     return transform(board, translation=at, rotation=(0, 1, 0, angle)) + "\n"
 
 
@@ -249,15 +256,25 @@ def button_motion(name, button, target, kind, start, end, seconds=2.5):
     return out, routes
 
 
-def panel(title, x, buttons):
-    """A console section facing the viewer; buttons: (DEF name, label, arrow angle, colour, x, z)."""
+def panel(title, x, buttons, labels):
+    """A console section facing the viewer; buttons: (DEF name, label, arrow angle, colour, x, z).
+
+    labels: the label drawings written so far, words -> DEF name, shared by all panels.
+    """
     face = [box((3.3, 0.12, 1.9), (0, 0, 0), material((0.25, 0.27, 0.3))),
-            transform([text([title], 0.22, material((1, 0.9, 0.4), emissive=(0.6, 0.5, 0.2)))],
+            transform([text([title], 0.22, (1, 0.9, 0.4))],
                       translation=(0, 0.07, -0.7), rotation=(1, 0, 0, -PI / 2))]
     for name, label, arrow, color, bx, bz in buttons:
-        lines = ", ".join(f'"{line}"' for line in label)
-        face.append(transform([f"DEF {name} PanelButton {{ label [ {lines} ] color {vec(*color)} "
-                               f"arrow 0 1 0 {num(arrow)} }}"], translation=(bx, 0.06, bz)))
+        # Buttons with the same words share one drawing of them.
+        key = tuple(label)
+        if key in labels:
+            geometry = f"USE {labels[key]}"
+        else:
+            labels[key] = f"{name}Label"
+            geometry = f"DEF {name}Label " + indent(lettering(label)).lstrip()
+        face.append(transform([f"DEF {name} PanelButton {{\n  label {geometry}\n"
+                               f"  color {vec(*color)} arrow 0 1 0 {num(arrow)}\n}}"],
+                              translation=(bx, 0.06, bz)))
     return transform(face, translation=(x, 0, 0), rotation=(1, 0, 0, 1.25))
 
 
@@ -331,8 +348,9 @@ def site():
              ("DriveBack", ["Ход"], left, back, -0.6, 0.55),
              ("TipUp", ["Кузов"], up, go, 0.6, -0.2),
              ("TipDown", ["Кузов"], down, back, 0.6, 0.55)]
-    out += dashboard([panel("Экскаватор", -3.6, excavator), panel("Кран", 0, crane),
-                      panel("Грузовик", 3.6, truck)], eye, target)
+    labels = {}
+    out += dashboard([panel("Экскаватор", -3.6, excavator, labels), panel("Кран", 0, crane, labels),
+                      panel("Грузовик", 3.6, truck, labels)], eye, target)
 
     motions = [
         ("DigLeft", "Orientation", 0, PI / 2, ["Digger.set_swing"]),
