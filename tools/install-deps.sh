@@ -7,7 +7,7 @@ build=(build-essential cmake make pkg-config qt6-base-dev qt6-qpa-plugins libgl-
 run=("${build[@]}" xdg-utils fonts-dejavu-core fonts-liberation2)
 test=("${run[@]}" python3 libgtest-dev xvfb xauth xdotool x11-utils imagemagick strace
       view3dscene libcoin-dev libgl1-mesa-dri binutils-mingw-w64-i686
-      desktop-file-utils appstream dpkg-dev file)
+      desktop-file-utils appstream dpkg-dev file xclip shared-mime-info)
 
 case "${1:-}" in
 run) wanted=("${run[@]}") ;;

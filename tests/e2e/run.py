@@ -1,0 +1,655 @@
+#!/usr/bin/env python3
+"""End-to-end scenarios for the menu: the real program on its own X display, real pointer
+and key events, screenshots, and an isolated desktop that records what the menu asks it to open.
+
+    python3 tests/e2e/run.py --list
+    python3 tests/e2e/run.py -k hover                # scenarios whose name contains "hover"
+    python3 tests/e2e/run.py --binary build-asan/ui/modelmenu storm
+"""
+
+import argparse
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import time
+import traceback
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from e2e import (BACKGROUND, geometry, BAND, EXIT, EXIT_CENTRE, MODELS, PANEL, PANEL_CENTRE, REPO, REST,
+                 THUMBNAILS, WINDOW_SIZE, Desktop, Failure, Menu, Session, inside, make_workdir,
+                 thumbnail_at, wait_for)
+
+TITLE = "3D Модели"
+FIELD, BAND_COLOUR, WHITE, NAVY = (32, 68, 147), (255, 255, 204), (255, 255, 255), (0, 0, 128)
+
+SCENARIOS = {}
+
+
+def scenario(function):
+    SCENARIOS[function.__name__.replace("_", "-")] = function
+    return function
+
+
+def table(name, rows, body):
+    """Registers one scenario per row of a table, named name-<row>."""
+    for row in rows:
+        SCENARIOS[f"{name}-{row[0]}"] = (lambda row: lambda session, binary:
+                                         body(session, binary, *row))(row)
+
+
+# ---------------------------------------------------------------------------------------------
+# Common steps
+
+def settle(menu, timeout=10):
+    """Waits until the screen holds still (no tooltip coming or going) and returns it."""
+    def still():
+        first = menu.session.screenshot()
+        time.sleep(0.8)  # longer than the tooltip's pause, so a tooltip on its way shows up
+        second = menu.session.screenshot()
+        tooltips = [w for w in menu.session.windows() if "TOOLTIP" in w["types"]]
+        return second if first.pixels == second.pixels and not tooltips else None
+    return wait_for(still, timeout, f"the screen did not hold still for {timeout} s", 0)
+
+
+def hover(menu, row):
+    """Moves onto thumbnail `row` and waits until the panel shows something new."""
+    before = menu.panel()
+    menu.move(*REST[row])
+    return menu.wait_panel_change(before, f"moving onto Image{row}")
+
+
+def require_unchanged(menu, before, after_what, wait=1.0):
+    time.sleep(wait)  # nothing is meant to happen: give it the time it would take
+    now = menu.panel()
+    if now != before:
+        raise Failure(f"after {after_what} the panel changed, though it was not meant to")
+
+
+def expect_box(menu, after_what, text=None):
+    """Waits for the one error box, checks title and text, and dismisses it with Enter."""
+    boxes = wait_for(menu.boxes, 3, f"after {after_what} no error box appeared within 3 s")
+    time.sleep(0.3)
+    boxes = menu.boxes()
+    if len(boxes) != 1:
+        raise Failure(f"after {after_what} {len(boxes)} error boxes were open, not one")
+    if boxes[0]["name"] != TITLE:
+        raise Failure(f"after {after_what} the error box was titled {boxes[0]['name']!r}, "
+                      f"not {TITLE!r}")
+    if text is not None:
+        shown = menu.box_text(boxes[0])
+        if shown != text:
+            raise Failure(f"after {after_what} the error box said {shown!r}, not {text!r}")
+    menu.session.xdotool("key", "Return")
+    wait_for(lambda: not menu.boxes(), 3,
+             f"after {after_what}, Enter left the error box open for 3 s")
+    menu.require_alive(f"after the error box for {after_what} was dismissed")
+
+
+def expect_no_box(menu, after_what):
+    time.sleep(0.5)  # a box would be up by now
+    if menu.boxes():
+        raise Failure(f"after {after_what} an error box appeared")
+
+
+def cannot_open(work, name, reason):
+    return f'Cannot open file "{os.path.realpath(work)}/data/{name}". {reason}.'
+
+
+def finish(menu):
+    menu.exit_by_button()
+    menu.require_clean()
+
+
+# ---------------------------------------------------------------------------------------------
+# Scenarios
+
+# Points of the background picture and the colour each must have.
+PICTURE = [
+    ((300, 40), FIELD, "the blue field above the band"),
+    ((5, 200), FIELD, "the blue field left of the band"),
+    ((100, 390), FIELD, "the blue field below the band"),
+    ((7, 66), FIELD, "the field just left of the band's top-left corner"),
+    ((592, 377), FIELD, "the field just right of the band's bottom-right corner"),
+    ((8, 66), BAND_COLOUR, "the band's top-left corner"),
+    ((591, 377), BAND_COLOUR, "the band's bottom-right corner"),
+    ((170, 80), BAND_COLOUR, "the band beside the square's top corner"),
+    ((420, 360), BAND_COLOUR, "the band beside the square's bottom corner"),
+    ((294, 70), WHITE, "the square's top corner"),
+    ((294, 372), WHITE, "the square's bottom corner"),
+    ((145, 220), WHITE, "the square's left corner"),
+    ((443, 220), WHITE, "the square's right corner"),
+]
+
+
+def close_to(colour, wanted, tolerance=3):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, wanted))
+
+
+@scenario
+def window(session, binary):
+    """600x401 window centred on 1280x1024, titled, showing the picture and the notice."""
+    work = make_workdir(session)
+    menu = Menu(session, binary, work, Desktop(session))
+    where = menu.window["geometry"]
+    if where != (340, 311, *WINDOW_SIZE):
+        raise Failure(f"the window was {where[2]}x{where[3]} at {where[0]},{where[1]}, "
+                      "not 600x401 centred at 340,311")
+    title = session.x("xprop", "-id", menu.window["id"], "_NET_WM_NAME")
+    if f'"{TITLE}"' not in title:
+        raise Failure(f"the window title was {title.strip()!r}, not {TITLE!r}")
+    shot = settle(menu)
+    wrong = []
+    for (x, y), colour, what in PICTURE:
+        seen = shot.pixel(*menu.at(x, y))
+        if not close_to(seen, colour):
+            wrong.append(f"{what} at {x},{y} was {seen}, not {colour}")
+    bottom = {shot.pixel(*menu.at(x, 400)) for x in range(WINDOW_SIZE[0])}
+    if bottom != {NAVY}:
+        wrong.append(f"the bottom row y=400 showed {sorted(bottom)[:4]}, not navy only")
+    panel = shot.region(menu.rect(PANEL))
+    pixels = [tuple(panel[i:i + 3]) for i in range(0, len(panel), 3)]
+    grey_text = sum(1 for r, g, b in pixels if max(r, g, b) - min(r, g, b) <= 8 and r < 230)
+    others = sum(1 for p in pixels if p != WHITE and max(p) - min(p) > 8)
+    if grey_text < 300:
+        wrong.append(f"the panel showed {grey_text} grey text pixels, so no notice")
+    if others:
+        wrong.append(f"the panel showed {others} coloured pixels, not grey text on white")
+    if wrong:
+        raise Failure("; ".join(wrong) + f" (screenshot {session.keep(shot, 'window')})")
+    finish(menu)
+
+
+def opens_of(log, name):
+    return sum(1 for line in Path(log).read_text().splitlines()
+               if "openat(" in line and f'"data/{name}"' in line)
+
+
+@scenario
+def hover_reads(session, binary):
+    """Thumbnails load their descriptions; background, panel and close button do not; 1->2->1
+    reads file1 twice and file2 once however many motion events."""
+    work = make_workdir(session)
+    trace = session.root / "openat.log"
+    # LeakSanitizer cannot work under ptrace, so leaks are looked for in the other scenarios.
+    menu = Menu(session, binary, work, Desktop(session), leaks=False,
+                wrapper=["strace", "-f", "-qq", "-e", "trace=openat", "-o", str(trace)])
+    notice = menu.panel(settle(menu))
+    elsewhere = [("the background", BACKGROUND), ("the band", BAND),
+                 ("the panel", PANEL_CENTRE), ("the close button", EXIT_CENTRE)]
+    for what, point in elsewhere:
+        menu.move(*point)
+        require_unchanged(menu, notice, f"moving onto {what}", wait=0.5)
+
+    shown = {}
+    for step, row in enumerate((1, 2, 1)):
+        before = menu.panel()
+        # Many motion events inside the one thumbnail, as a real pointer makes.
+        x, y = REST[row]
+        moves = []
+        for i in range(40):
+            moves += ["mousemove", *menu.at(x + i % 20, y + i // 20)]
+        session.xdotool(*moves)
+        now = menu.wait_panel_change(before, f"moving onto Image{row}")
+        if row in shown and now != shown[row]:
+            raise Failure(f"after moving back onto Image{row} the panel showed other text than "
+                          f"the first time")
+        shown[row] = now
+        if step == 0:
+            if now == notice:
+                raise Failure("after moving onto Image1 the panel still showed the notice")
+            for what, point in elsewhere:
+                menu.move(*point)
+                require_unchanged(menu, now, f"moving from Image1 onto {what}", wait=0.5)
+    time.sleep(0.5)
+    counts = {f"file{n}.diz": opens_of(trace, f"file{n}.diz") for n in range(1, 5)}
+    if counts != {"file1.diz": 2, "file2.diz": 1, "file3.diz": 0, "file4.diz": 0}:
+        raise Failure(f"moving over Image1, Image2, Image1 opened the descriptions {counts}, "
+                      "not file1 twice and file2 once")
+    finish(menu)
+
+
+def request_of(entry, work):
+    """The scene a player was asked for, as a path below the menu's folder, or a complaint."""
+    if os.path.realpath(entry["cwd"]) != os.path.realpath(work):
+        return f"ran in {entry['cwd']}, not the menu's folder {work}"
+    if len(entry["argv"]) != 1:
+        return f"got the arguments {entry['argv']}, not one file"
+    return os.path.relpath(os.path.realpath(os.path.join(entry["cwd"], entry["argv"][0])),
+                           os.path.realpath(work))
+
+
+@scenario
+def click_opens(session, binary):
+    """Each thumbnail's click hands its scene to the player once; a double click once; a press
+    released elsewhere never."""
+    work = make_workdir(session)
+    desktop = Desktop(session)
+    menu = Menu(session, binary, work, desktop)
+    for row in THUMBNAILS:
+        menu.click(*REST[row])
+        wait_for(lambda: len(desktop.handled()) >= row, 10,
+                 f"after a click on Image{row} no player was started within 10 s "
+                 f"(xdg-open asked: {desktop.requests()}, ended {desktop.open_results()})")
+        got = request_of(desktop.handled()[-1], work)
+        if got != f"data/{MODELS[row]}":
+            raise Failure(f"after a click on Image{row} the player {got}, "
+                          f"not data/{MODELS[row]}")
+    time.sleep(1)
+    if len(desktop.requests()) != 4 or len(desktop.handled()) != 4:
+        raise Failure(f"four clicks made {len(desktop.requests())} requests: "
+                      f"{desktop.requests()}")
+
+    session.xdotool("mousemove", *menu.at(*REST[2]), "click", "--repeat", 2, "--delay", 80, 1)
+    wait_for(lambda: len(desktop.handled()) >= 5, 10,
+             "after a double click on Image2 no player was started within 10 s")
+    time.sleep(1.5)
+    if desktop.requests()[4:] != ["data/excanim3.wrl"]:
+        raise Failure(f"a double click on Image2 made the requests {desktop.requests()[4:]}, "
+                      "not one for data/excanim3.wrl")
+
+    drags = [("Image3", REST[3], "the background", BACKGROUND),
+             ("Image1", REST[1], "Image4", REST[4]),
+             ("the background", BACKGROUND, "Image2", REST[2])]
+    for pressed, start, released, end in drags:
+        session.xdotool("mousemove", *menu.at(*start), "mousedown", 1,
+                        "mousemove", *menu.at(*end), "mouseup", 1)
+        time.sleep(1.5)  # a request would have reached xdg-open by now
+        if len(desktop.requests()) != 5:
+            raise Failure(f"a press on {pressed} released on {released} asked to open "
+                          f"{desktop.requests()[5:]}")
+    finish(menu)
+
+
+@scenario
+def click_does_not_wait(session, binary):
+    """While the player started by a click still runs, the menu answers the pointer."""
+    work = make_workdir(session)
+    desktop = Desktop(session, handler_sleep=5)
+    menu = Menu(session, binary, work, desktop)
+    menu.click(*REST[1])
+    wait_for(desktop.handled, 10, "after a click on Image1 no player was started within 10 s")
+    before = menu.panel()
+    menu.move(*REST[2])
+    menu.wait_panel_change(before, "a click on Image1 and, with its player still running, "
+                                   "moving onto Image2", timeout=1)
+    menu.click(*REST[3])
+    wait_for(lambda: len(desktop.handled()) >= 2, 5,
+             "while the first player ran, a click on Image3 started no player within 5 s")
+    if desktop.handled("end"):
+        raise Failure("the first player had already ended, so the menu may have waited for it")
+    finish(menu)
+
+
+def no_handler(session):
+    return make_workdir(session), Desktop(session, handler=None), True
+
+
+def no_xdg_open(session):
+    return make_workdir(session), Desktop(session, xdg_open=False), False
+
+
+def missing_model(session):
+    return make_workdir(session, models=False), Desktop(session), True
+
+
+def click_changes_nothing(session, binary, name, prepare):
+    """A click that the desktop cannot serve changes nothing on screen; the menu runs on."""
+    work, desktop, reaches_xdg_open = prepare(session)
+    menu = Menu(session, binary, work, desktop)
+    hover(menu, 1)
+    before = settle(menu)
+    menu.click(*REST[1])
+    if reaches_xdg_open:
+        wait_for(desktop.open_results, 20, "xdg-open did not finish within 20 s")
+        if desktop.requests() != ["data/excanim1.wrl"] or desktop.open_results()[0] == 0:
+            raise Failure(f"xdg-open was asked {desktop.requests()} and ended "
+                          f"{desktop.open_results()}, where one failing request was expected")
+        if desktop.handled():
+            raise Failure(f"a player ran: {desktop.handled()}")
+    after = settle(menu)
+    menu.require_alive(f"after a click on Image1 ({name})")
+    if after.pixels != before.pixels:
+        raise Failure(f"after a click on Image1 ({name}) the screen changed: before "
+                      f"{session.keep(before, 'before')}, after {session.keep(after, 'after')}")
+    hover(menu, 2)
+    finish(menu)
+
+
+table("click-changes-nothing",
+      [("no-handler", no_handler), ("no-xdg-open", no_xdg_open),
+       ("missing-model", missing_model)],
+      click_changes_nothing)
+
+
+@scenario
+def error_box(session, binary):
+    """A missing description: one box, Enter dismisses it, the next move tries again."""
+    work = make_workdir(session)
+    (work / "data" / "file2.diz").unlink()
+    menu = Menu(session, binary, work, Desktop(session))
+    notice = menu.panel(settle(menu))
+    text = cannot_open(work, "file2.diz", "No such file or directory")
+    menu.move(*REST[2])
+    expect_box(menu, "moving onto Image2", text)
+    if menu.panel() != notice:
+        raise Failure("after the failed load of file2.diz the panel no longer showed the notice")
+    menu.move(REST[2][0] + 5, REST[2][1] + 1)
+    expect_box(menu, "dismissing the box and moving on Image2 again", text)
+    shutil.copy(REPO / "data" / "file2.diz", work / "data" / "file2.diz")
+    menu.move(REST[2][0] + 10, REST[2][1] + 2)
+    menu.wait_panel_change(notice, "file2.diz came back and the pointer moved on Image2")
+    expect_no_box(menu, "file2.diz came back and the pointer moved on Image2")
+    finish(menu)
+
+
+@scenario
+def exit_button(session, binary):
+    """Press on the close button and release elsewhere keeps the menu; a click closes it."""
+    work = make_workdir(session)
+    menu = Menu(session, binary, work, Desktop(session))
+    session.xdotool("mousemove", *menu.at(*EXIT_CENTRE), "mousedown", 1,
+                    "mousemove", *menu.at(*BACKGROUND), "mouseup", 1)
+    time.sleep(1.5)  # time enough to close
+    menu.require_alive("after a press on the close button released on the background")
+    hover(menu, 3)
+    finish(menu)
+
+
+def scene_title(path):
+    match = re.search(r'WorldInfo\s*{[^}]*?title\s+"([^"]*)"', path.read_text(errors="replace"))
+    return match.group(1) if match else None
+
+
+@scenario
+def real_player(session, binary):
+    """view3dscene as the registered player opens the clicked scene; the menu stays."""
+    if shutil.which("view3dscene") is None:
+        raise Failure("view3dscene is not installed (tools/install-deps.sh test installs it)")
+    work = make_workdir(session)
+    desktop = Desktop(session, handler="view3dscene")
+    menu = Menu(session, binary, work, desktop)
+    hover(menu, 4)
+    before = settle(menu)
+    menu.click(*REST[4])
+
+    def player():
+        found = session.x("xdotool", "search", "--onlyvisible", "--class", "view3dscene",
+                          check=False).split()
+        return found[0] if found else None
+    wid = wait_for(player, 60, lambda: "after a click on Image4 no view3dscene window appeared "
+                   f"within 60 s (xdg-open asked {desktop.requests()}, ended "
+                   f"{desktop.open_results()})")
+    pid = int(session.xdotool("getwindowpid", wid).strip())
+    try:
+        argv = Path(f"/proc/{pid}/cmdline").read_bytes().split(b"\0")[1:-1]
+        cwd = os.readlink(f"/proc/{pid}/cwd")
+        opened = os.path.relpath(os.path.realpath(os.path.join(cwd, os.fsdecode(argv[-1]))),
+                                 os.path.realpath(work)) if argv else None
+        if opened != "data/excavator10.wrl":
+            raise Failure(f"after a click on Image4 view3dscene was started on {argv} in {cwd}, "
+                          "not on data/excavator10.wrl of the menu's folder")
+        # Once loaded, the player names its window after the scene's title, or its file.
+        title = scene_title(work / "data" / "excavator10.wrl") or "excavator10.wrl"
+        wait_for(lambda: title in session.xdotool("getwindowname", wid), 60,
+                 lambda: "after a click on Image4 the player's window stayed titled "
+                 f"{session.xdotool('getwindowname', wid).strip()!r} for 60 s, never naming "
+                 f"the scene {title!r}")
+        info = session.x("xwininfo", "-id", wid)
+        area = geometry(info)
+
+        def drawn():
+            region = session.screenshot().region(area)
+            return len({region[i:i + 3] for i in range(0, len(region), 3 * 7)}) >= 20
+        wait_for(drawn, 60, "the view3dscene window stayed blank (under 20 colours) for 60 s")
+        menu.require_alive("while view3dscene showed the scene")
+        where = session.windows()
+        if not any(w["id"] == menu.window["id"] and w["geometry"] == menu.window["geometry"]
+                   for w in where):
+            raise Failure("with view3dscene open the menu window was no longer at 340,311")
+    finally:
+        os.kill(pid, 9)
+    wait_for(lambda: not player(), 10, "the view3dscene window stayed after its process ended")
+    after = settle(menu)
+    if menu.image(after) != menu.image(before):
+        raise Failure("after view3dscene closed the menu looked different: before "
+                      f"{session.keep(before, 'before')}, after {session.keep(after, 'after')}")
+    finish(menu)
+
+
+# Bad description files in place of data/file1.diz: how to make one, and the box it must bring
+# (None: the panel shows what it can, without a box).
+def directory(path):
+    path.mkdir()
+
+
+def fifo(path):
+    os.mkfifo(path)
+
+
+def dev_zero(path):
+    path.symlink_to("/dev/zero")
+
+
+def sparse(path):
+    with open(path, "wb") as file:
+        file.truncate(1 << 30)
+
+
+def nul_garbage(path):
+    path.write_bytes(b"\xcd\xe0\xf7\xe0\xeb\xee\r\n" + b"\x00" + bytes(range(256)) * 64)
+
+
+def undefined_cp1251(path):
+    path.write_bytes(b"\xc1\xe0\xe9\xf2 \x98 \x98\x98\r\n\x98\r\n\xea\xee\xed\xe5\xf6")
+
+
+BAD_DESCRIPTIONS = [
+    ("directory", directory, "Is a directory"),
+    ("fifo", fifo, "Not a regular file"),
+    ("dev-zero", dev_zero, "Not a regular file"),
+    ("sparse-1gib", sparse, "capacity"),
+    ("nul-garbage", nul_garbage, None),
+    ("cp1251-undefined", undefined_cp1251, None),
+]
+
+
+def bad_description(session, binary, name, make, reason):
+    work = make_workdir(session)
+    path = work / "data" / "file1.diz"
+    path.unlink()
+    make(path)
+    desktop = Desktop(session)
+    menu = Menu(session, binary, work, desktop)
+    notice = menu.panel(settle(menu))
+    if reason is None:
+        menu.move(*REST[1])
+        menu.wait_panel_change(notice, f"moving onto Image1 ({name} description)")
+        expect_no_box(menu, f"moving onto Image1 ({name} description)")
+    else:
+        text = ("Text exceeds memo capacity." if reason == "capacity"
+                else cannot_open(work, "file1.diz", reason))
+        menu.move(*REST[1])
+        expect_box(menu, f"moving onto Image1 ({name} description)", text)
+        require_unchanged(menu, notice, f"the error box for the {name} description", wait=0.2)
+    hover(menu, 2)
+    menu.click(*REST[2])
+    wait_for(desktop.handled, 10, "after a click on Image2 no player was started within 10 s")
+    finish(menu)
+
+
+table("bad-description", BAD_DESCRIPTIONS, bad_description)
+
+
+@scenario
+def no_data_folder(session, binary):
+    """Started where there is no data/ at all: error boxes, no player, the menu runs on."""
+    work = session.root / "empty"
+    work.mkdir()
+    desktop = Desktop(session)
+    menu = Menu(session, binary, work, desktop)
+    notice = menu.panel(settle(menu))
+    menu.move(*REST[1])
+    expect_box(menu, "moving onto Image1 without data/",
+               cannot_open(work, "file1.diz", "No such file or directory"))
+    # Moving onto a thumbnail tries its description again, and the box that brings takes the
+    # click; a click where the pointer already rests reaches the thumbnail.
+    menu.move(*REST[3])
+    expect_box(menu, "moving onto Image3 without data/")
+    before = settle(menu)
+    session.xdotool("click", 1)
+    wait_for(desktop.open_results, 20,
+             lambda: f"xdg-open did not finish within 20 s (asked {desktop.requests()})")
+    if desktop.requests() != ["data/excanim4.wrl"] or desktop.handled():
+        raise Failure(f"without data/ a click on Image3 asked to open {desktop.requests()} and "
+                      f"started the players {desktop.handled()}")
+    after = settle(menu)
+    if after.pixels != before.pixels or menu.panel(after) != notice:
+        raise Failure("without data/ a click on Image3 changed the screen: before "
+                      f"{session.keep(before, 'before')}, after {session.keep(after, 'after')}")
+    finish(menu)
+
+
+@scenario
+def read_only_folder(session, binary):
+    """Started from a folder of mode 0555: descriptions load and clicks ask for scenes."""
+    work = make_workdir(session)
+    for folder in (work / "data", work):
+        folder.chmod(0o555)
+    desktop = Desktop(session)
+    menu = Menu(session, binary, work, desktop)
+    for row in THUMBNAILS:
+        hover(menu, row)
+    menu.click(*REST[3])
+    wait_for(desktop.handled, 10, "after a click on Image3 no player was started within 10 s")
+    got = request_of(desktop.handled()[0], work)
+    if got != "data/excanim4.wrl":
+        raise Failure(f"after a click on Image3 the player {got}, not data/excanim4.wrl")
+    finish(menu)
+    work.chmod(0o755)
+
+
+@scenario
+def storm(session, binary):
+    """10 000 random moves and clicks over the window: no crash, one request per thumbnail
+    click, none for clicks elsewhere."""
+    work = make_workdir(session)
+    desktop = Desktop(session)
+    menu = Menu(session, binary, work, desktop)
+    seed = int(os.environ.get("E2E_SEED", "20261212"))
+    rng = random.Random(seed)
+    width, height = WINDOW_SIZE
+    exit_zone = (EXIT[0] - 4, EXIT[1] - 4, EXIT[2] + 8, EXIT[3] + 8)
+
+    def anywhere():
+        return rng.randrange(width), rng.randrange(height)
+
+    def click_spot(previous):
+        # Off the close button, off thumbnail edges, and far from the last press, so that no
+        # two clicks make a double click.
+        while True:
+            x, y = anywhere()
+            if inside(exit_zone, x, y):
+                continue
+            if thumbnail_at(x, y) != thumbnail_at(x, y, margin=3):
+                continue
+            if previous and abs(x - previous[0]) + abs(y - previous[1]) < 40:
+                continue
+            return x, y
+
+    actions, expected, clicks, last_press = [], 0, 0, None
+    for _ in range(10_000):
+        kind = rng.random()
+        if kind < 0.03:
+            x, y = click_spot(last_press)
+            last_press = (x, y)
+            actions.append(["mousemove", *menu.at(x, y), "click", 1])
+            clicks += 1
+            expected += thumbnail_at(x, y) is not None
+        elif kind < 0.035:
+            x, y = click_spot(last_press)
+            tx, ty = click_spot((x, y))
+            last_press = (x, y)
+            actions.append(["mousemove", *menu.at(x, y), "mousedown", 1,
+                            "mousemove", *menu.at(tx, ty), "mouseup", 1])
+            same = thumbnail_at(x, y) is not None and thumbnail_at(x, y) == thumbnail_at(tx, ty)
+            expected += same
+        else:
+            actions.append(["mousemove", *menu.at(*anywhere())])
+    for start in range(0, len(actions), 400):
+        session.xdotool(*[word for action in actions[start:start + 400] for word in action])
+        menu.require_alive(f"after {start + 400} storm actions")
+    wait_for(lambda: len(desktop.handled()) >= expected, 90,
+             lambda: f"the storm sent {expected} clicks onto thumbnails, but only "
+                     f"{len(desktop.handled())} players started within 90 s")
+    time.sleep(2)
+    requests, handled = desktop.requests(), desktop.handled()
+    if len(requests) != expected or len(handled) != expected:
+        raise Failure(f"the storm sent {clicks} clicks, {expected} of them completing on a "
+                      f"thumbnail, and xdg-open was asked {len(requests)} times, players ran "
+                      f"{len(handled)} times (seed {seed})")
+    if menu.boxes():
+        raise Failure("after the storm an error box was open")
+    finish(menu)
+
+
+# ---------------------------------------------------------------------------------------------
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("names", nargs="*", help="scenarios to run, by exact name")
+    parser.add_argument("-k", dest="pattern", help="run the scenarios whose name contains this")
+    parser.add_argument("--list", action="store_true", help="list the scenarios and stop")
+    parser.add_argument("--binary", default=str(REPO / "build" / "ui" / "modelmenu"))
+    parser.add_argument("--keep", action="store_true", help="keep the temporary folders")
+    args = parser.parse_args()
+
+    if args.list:
+        for name in SCENARIOS:
+            print(name)
+        return 0
+    unknown = [name for name in args.names if name not in SCENARIOS]
+    if unknown:
+        parser.error("no such scenario: " + ", ".join(unknown))
+    chosen = [name for name in SCENARIOS
+              if (not args.names or name in args.names)
+              and (not args.pattern or args.pattern in name)]
+    if not chosen:
+        parser.error("no scenario selected")
+    binary = Path(args.binary).resolve()
+    if not os.access(binary, os.X_OK):
+        print(f"FAIL: no program at {binary}; build it first", file=sys.stderr)
+        return 1
+
+    failed = []
+    for name in chosen:
+        started = time.monotonic()
+        session = None
+        try:
+            session = Session(name)
+            SCENARIOS[name](session, binary)
+        except Failure as failure:
+            failed.append(name)
+            where = f" (logs in {session.root})" if session else ""
+            print(f"FAIL {name}: {failure}{where}", flush=True)
+        except Exception:
+            failed.append(name)
+            where = f" (logs in {session.root})" if session else ""
+            print(f"FAIL {name}: the run broke off{where}:\n{traceback.format_exc()}", flush=True)
+        else:
+            print(f"ok   {name} ({time.monotonic() - started:.1f} s)", flush=True)
+        finally:
+            if session:
+                session.close()
+                if not args.keep and name not in failed:
+                    subprocess.run(["chmod", "-R", "u+w", str(session.root)], check=False)
+                    shutil.rmtree(session.root, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
