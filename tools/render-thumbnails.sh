@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 # Row: world, viewpoint (index among the world's viewpoints, 0 = first), moment in seconds,
 # columns cut off the left of the 1500-px-wide render (the frame kept is 1200x808).
 # The fixed animation is caught with the bucket over the truck; in the simulators the cut
-# drops the notice board, whose Cyrillic view3dscene's own font cannot draw.
+# drops the notice board, whose words are too small to read in a thumbnail.
 thumbnails=(
     "1 data/excanim1.wrl 1 7 150"
     "2 data/excanim3.wrl 1 0 300"
