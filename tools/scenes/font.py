@@ -3,8 +3,8 @@
 view3dscene's built-in font has no Cyrillic letters, so a Text node shows Russian as "????"
 and the player opens with warnings; strokes drawn as quads read the same in every browser.
 Glyphs are polylines on a grid: baseline 0, x-height 4, capitals and ascenders 6,
-descenders -2. A one-point polyline is a dot. Each stroke becomes a quad `STROKE` wide with
-square ends, so the joints of a polyline close without extra geometry.
+descenders -2. A one-point polyline is a dot. Each segment becomes a quad `STROKE` wide,
+reaching past its ends just enough that the joints of a polyline close without extra geometry.
 """
 import math
 
@@ -154,16 +154,50 @@ def width(line):
     return sum(advance(c, line) for c in line) - GAP if line else 0.0
 
 
-def quads(a, b, half):
-    """The quad round the segment a-b (counter-clockwise seen from +Z), square ends."""
+def quad(a, b, half, ext_a, ext_b):
+    """The quad round the segment a-b (counter-clockwise seen from +Z), `half` wide on each
+    side and longer by ext_a before a and ext_b after b."""
     dx, dy = b[0] - a[0], b[1] - a[1]
     length = math.hypot(dx, dy)
     dx, dy = (dx / length, dy / length) if length > 1e-9 else (1.0, 0.0)
     nx, ny = -dy, dx
-    a = (a[0] - dx * half, a[1] - dy * half)
-    b = (b[0] + dx * half, b[1] + dy * half)
+    a = (a[0] - dx * ext_a, a[1] - dy * ext_a)
+    b = (b[0] + dx * ext_b, b[1] + dy * ext_b)
     return [(a[0] - nx * half, a[1] - ny * half), (b[0] - nx * half, b[1] - ny * half),
             (b[0] + nx * half, b[1] + ny * half), (a[0] + nx * half, a[1] + ny * half)]
+
+
+def join(p, q, r, half):
+    """How far the segments p-q and q-r reach past q so that their outer edges meet: a mitre
+    for a turn up to 90 degrees, a square corner past that (a mitre would grow a spike)."""
+    a = math.atan2(q[1] - p[1], q[0] - p[0])
+    b = math.atan2(r[1] - q[1], r[0] - q[0])
+    turn = abs((b - a + math.pi) % (2 * math.pi) - math.pi)
+    return half * min(1.0, math.tan(turn / 2))
+
+
+def stroke_quads(points, half):
+    """The quads of one polyline: square ends, mitred joints; a closed one has no ends."""
+    if len(points) == 1:
+        points = points * 2
+    closed = len(points) > 2 and points[0] == points[-1]
+    out = []
+    for i in range(len(points) - 1):
+        a, b = points[i], points[i + 1]
+        if i > 0:
+            ext_a = join(points[i - 1], a, b, half)
+        elif closed:
+            ext_a = join(points[-2], a, b, half)
+        else:
+            ext_a = half
+        if i + 2 < len(points):
+            ext_b = join(a, b, points[i + 2], half)
+        elif closed:
+            ext_b = join(a, b, points[1], half)
+        else:
+            ext_b = half
+        out.append(quad(a, b, half, ext_a, ext_b))
+    return out
 
 
 def layout(lines, justify="MIDDLE"):
@@ -178,9 +212,7 @@ def layout(lines, justify="MIDDLE"):
         for char in line:
             if char != " ":
                 for stroke in glyph(char, line):
-                    points = stroke if len(stroke) > 1 else stroke * 2
-                    for a, b in zip(points, points[1:]):
-                        out.append(quads((pen + a[0], y + a[1]), (pen + b[0], y + b[1]), STROKE / 2))
+                    out += stroke_quads([(pen + x, y + v) for x, v in stroke], STROKE / 2)
             pen += advance(char, line)
     return out
 
