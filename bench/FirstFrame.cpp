@@ -3,7 +3,8 @@
 //
 //   bench_first_frame [--spot X,Y] [--settle-ms N] [--timeout-ms N] -- PROGRAM [ARG...]
 //
-// Prints one line of key=value pairs: map_us, frame_us, maxrss_kib, initial, painted.
+// Prints one line of key=value pairs: map_us, frame_us, maxrss_kib, cpu_us (the program's user
+// and system time to its end, which load on the machine disturbs less), initial, painted.
 // The root window is painted a colour no program here paints, so a mapped window still shows
 // it (through its empty background) until the program draws its first frame.
 #include <X11/Xlib.h>

@@ -12,12 +12,14 @@
 #include "ShellDesktop.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -197,23 +199,64 @@ long Lines(const std::string& file)
     return lines;
 }
 
-void BM_OpenModelShellDesktop(benchmark::State& state)
+// Times each click alone: before the next one the stand-in must have been started and have
+// settled into its sleep, so that clicks do not queue behind one another's start-up.
+void TimeClicks(benchmark::State& state, TDesktop& desktop)
 {
     const std::string opened = FakeOpener();
-    const long before = Lines(opened);
-    TShellDesktop desktop;
+    long wanted = Lines(opened);
     const TModelEntry& row = ModelCatalogue::Row(1);
-    for (auto _ : state)
+    for (auto _ : state) {
         OpenModel(row, 0, desktop);
-    // Every click must really have reached the stand-in; give the last ones time to start.
-    const long wanted = before + long(state.iterations());
-    for (int wait = 0; wait < 100 && Lines(opened) < wanted; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    state.counters["opened"] = double(Lines(opened) - before);
-    if (Lines(opened) < wanted)
-        state.SkipWithError("the stand-in xdg-open was not run for every click");
+        state.PauseTiming();
+        ++wanted;
+        for (int wait = 0; wait < 2000 && Lines(opened) < wanted; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (Lines(opened) < wanted) {
+            state.SkipWithError("the stand-in xdg-open was not run for a click");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["opened"] = double(state.iterations());
 }
-BENCHMARK(BM_OpenModelShellDesktop)->Iterations(100)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_OpenModelShellDesktop(benchmark::State& state)
+{
+    TShellDesktop desktop;
+    TimeClicks(state, desktop);
+}
+BENCHMARK(BM_OpenModelShellDesktop)->Iterations(30)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// For comparison, the fix suggested in RESULTS.md: posix_spawnp shares the caller's memory
+// until the exec (vfork-like) instead of copying it twice as a double fork does, and returns as
+// soon as the exec is done. The player is not waited for; reaping it is the caller's business
+// (here: the process's end).
+class TSpawnDesktop : public TDesktop
+{
+public:
+    std::intptr_t ShellExecute(const TShellRequest& request) override
+    {
+        std::string file(request.File);
+        std::replace(file.begin(), file.end(), '\\', '/');
+        char program[] = "xdg-open";
+        char* argv[] = {program, file.data(), nullptr};
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+        pid_t child = 0;
+        const int error = posix_spawnp(&child, program, nullptr, &attributes, argv, environ);
+        posix_spawnattr_destroy(&attributes);
+        return error == 0 ? 1 : 0;
+    }
+};
+
+void BM_OpenModelPosixSpawn(benchmark::State& state)
+{
+    TSpawnDesktop desktop;
+    TimeClicks(state, desktop);
+}
+BENCHMARK(BM_OpenModelPosixSpawn)->Iterations(30)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The moves run between two marker calls that strace shows by their paths.
 int HoverSyscalls(long moves)

@@ -95,6 +95,7 @@ def startup(display, rounds, warmup):
     programs = {
         "modelmenu": [str(BUILD / "ui" / "modelmenu")],
         "bare Qt window": [str(BUILD / "bench" / "bench_bare_window")],
+        "bare Qt window + text": [str(BUILD / "bench" / "bench_bare_window"), "--text"],
         "zenity --info": ["zenity", "--info", "--text=3D Модели"],
         "yad": ["yad", "--text=3D Модели"],
     }
@@ -104,7 +105,8 @@ def startup(display, rounds, warmup):
     env.pop("WAYLAND_DISPLAY", None)
     env.pop("QT_QPA_PLATFORM", None)
     watcher = str(BUILD / "bench" / "bench_first_frame")
-    samples = {name: {"frame_us": [], "map_us": [], "maxrss_kib": []} for name in programs}
+    samples = {name: {"frame_us": [], "map_us": [], "maxrss_kib": [], "cpu_us": []}
+               for name in programs}
     names = list(programs)
     for round_number in range(warmup + rounds):
         # A different order each round, so that no program always follows the same one.
@@ -173,6 +175,7 @@ def main():
     if not args.skip_install:
         install()
     build()
+    load_before = os.getloadavg()
     xvfb, display = start_xvfb()
     try:
         started = startup(display, args.rounds, args.warmup)
@@ -182,20 +185,25 @@ def main():
     paths = hot_paths(max(args.rounds, 5))
     hover = hover_syscalls(1_000_000)
     host = machine()
+    load_after = os.getloadavg()
 
     menu, bare = started["modelmenu"], started["bare Qt window"]
+    bare_text = started["bare Qt window + text"]
     zenity = started["zenity --info"]
     print(f"Machine: {host['nproc']} CPUs, {host['cpu']}, {host['ram_gib']} GiB RAM, "
           f"Linux {host['kernel']}, Qt {host['qt']}; {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}")
+    print(f"Load average (1 min) {load_before[0]:.2f} before, {load_after[0]:.2f} after: figures from "
+          f"a machine busy with other work spread more.")
     print()
     print(f"Startup under Xvfb 1280x1024x24, median of {menu['runs']} runs after "
           f"{args.warmup} warm-up round(s):")
     print()
-    print("| program | exec → window mapped, ms | exec → first painted frame, ms | peak RSS, MiB |")
-    print("| --- | ---: | ---: | ---: |")
+    print("| program | exec → window mapped, ms | exec → first painted frame, ms | "
+          "CPU time (user+sys), ms | peak RSS, MiB |")
+    print("| --- | ---: | ---: | ---: | ---: |")
     for name, figures in started.items():
         print(f"| {name} | {figures['map_us'] / 1000:.1f} | {figures['frame_us'] / 1000:.1f} | "
-              f"{figures['maxrss_kib'] / 1024:.1f} |")
+              f"{figures['cpu_us'] / 1000:.1f} | {figures['maxrss_kib'] / 1024:.1f} |")
     print()
 
     vs_bare = menu["frame_us"] / bare["frame_us"]
@@ -204,7 +212,8 @@ def main():
     hover_ns = paths["BM_HoverEqualKey"]["cpu_ns"]
     load_ms = {name: paths[name]["real_ns"] / 1e6
                for name in ("BM_ReadDescriptionFile/1048576", "BM_PanelLoadFromFile/1048576")}
-    open_ms = paths["BM_OpenModelShellDesktop/iterations:100/real_time"]["real_ns"] / 1e6
+    open_ms = next(figures["real_ns"] for name, figures in paths.items()
+                   if name.startswith("BM_OpenModelShellDesktop")) / 1e6
 
     print(f"Hot paths, Google Benchmark, median of {max(args.rounds, 5)} repetitions:")
     print()
@@ -219,6 +228,12 @@ def main():
           f"(the first, before the markers), {hover['syscalls']} system calls between the markers.")
     for call in hover["calls"]:
         print(f"    {call}")
+    print()
+    print(f"For reference: modelmenu / bare Qt window + text = "
+          f"{menu['frame_us'] / bare_text['frame_us']:.2f}× first frame, "
+          f"+{(menu['maxrss_kib'] - bare_text['maxrss_kib']) / 1024:.1f} MiB peak RSS; "
+          f"modelmenu / bare Qt window CPU time = {menu['cpu_us'] / bare['cpu_us']:.2f}×; "
+          f"modelmenu / yad = {menu['frame_us'] / started['yad']['frame_us']:.2f}×.")
     print()
     print("| goal | measured | verdict |")
     print("| --- | --- | --- |")
