@@ -184,9 +184,11 @@ int main(int argc, char** argv)
     if (wait4(child, &status, 0, &usage) != child)
         Fail("wait4 failed");
 
-    std::printf("map_us=%ld frame_us=%ld maxrss_kib=%ld initial=%06lx painted=%06lx\n",
-                Microseconds(start, mapped), Microseconds(start, painted), usage.ru_maxrss, initial,
-                pixel);
+    const long cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L +
+                     usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+    std::printf("map_us=%ld frame_us=%ld maxrss_kib=%ld cpu_us=%ld initial=%06lx painted=%06lx\n",
+                Microseconds(start, mapped), Microseconds(start, painted), usage.ru_maxrss, cpu,
+                initial, pixel);
     XCloseDisplay(display);
     return 0;
 }
