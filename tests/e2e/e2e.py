@@ -139,13 +139,21 @@ class Session:
         self.display = f":{number}"
         self.env = {"PATH": "/usr/bin:/bin", "DISPLAY": self.display, "LANG": "C.UTF-8",
                     "HOME": str(self.root)}
+        wait_for(self.reachable, 10, lambda: f"display {self.display} took no clients for 10 s")
+
+    def reachable(self):
+        return subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env,
+                              capture_output=True, timeout=10).returncode == 0
 
     def _try_display(self, number):
         read_end, write_end = os.pipe()
         log = open(self.root / "xvfb.log", "ab")
         xvfb = subprocess.Popen(
             ["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
-             f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
+             f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp",
+             # Without it the server resets when its last client leaves, and a client that
+             # connects just then (the menu, after a probe) is turned away.
+             "-noreset"],
             pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT,
             start_new_session=True)
         os.close(write_end)
@@ -209,7 +217,10 @@ class Session:
 
     def close(self):
         for process in reversed(self.processes):
-            # The whole group: players that xdg-open started go with the menu.
+            # The whole group, players that xdg-open started with it; only while its leader is
+            # unreaped, as after that the group's number may belong to someone else.
+            if process.poll() is not None:
+                continue
             try:
                 os.killpg(process.pid, signal.SIGKILL if process is not self.xvfb
                           else signal.SIGTERM)
@@ -391,7 +402,10 @@ class Menu:
         code = self.process.poll()
         log = (self.session.root / "menu.log").read_text(errors="replace")[-3000:]
         state = "still running" if code is None else f"exit code {code}"
-        return f" ({state}; output: {log.strip() or 'none'})"
+        xvfb = self.session.xvfb.poll()
+        server = (f"; Xvfb had ended with {xvfb}" if xvfb is not None else
+                  "" if self.session.reachable() else "; the display took no other clients")
+        return f" ({state}{server}; output: {log.strip() or 'none'})"
 
     def at(self, x, y):
         """Screen coordinates of a window-relative point."""

@@ -46,12 +46,17 @@ def table(name, rows, body):
 
 def settle(menu, timeout=10):
     """Waits until the screen holds still (no tooltip coming or going) and returns it."""
+    def tooltips():
+        return [w for w in menu.session.windows() if "TOOLTIP" in w["types"]]
+
     def still():
+        # A tooltip stays up for seconds, so one that is in neither list was in neither shot.
+        if tooltips():
+            return None
         first = menu.session.screenshot()
         time.sleep(0.8)  # longer than the tooltip's pause, so a tooltip on its way shows up
         second = menu.session.screenshot()
-        tooltips = [w for w in menu.session.windows() if "TOOLTIP" in w["types"]]
-        return second if first.pixels == second.pixels and not tooltips else None
+        return second if first.pixels == second.pixels and not tooltips() else None
     return wait_for(still, timeout, f"the screen did not hold still for {timeout} s", 0)
 
 
