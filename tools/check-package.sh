@@ -126,6 +126,8 @@ done
 [[ -n $number ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$number
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 
 (cd "$path" && exec "${command[@]}") >"$work/app.log" 2>&1 &
 app_pid=$!
@@ -158,6 +160,19 @@ await_change() {
     return 1
 }
 
+# A failed load shows an error box, which may well cover the panel too: the menu's window must
+# stay its only one.
+# Tooltips, which show after a pause, do not count.
+only_window() {
+    local id windows=0
+    for id in $(xdotool search --onlyvisible --pid "$app_pid" --classname modelmenu); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP ||
+            windows=$((windows + 1))
+    done
+    [[ $windows -eq 1 ]] ||
+        fail "$windows windows are shown after $1 (an error box?): $(cat "$work/app.log")"
+}
+
 xdotool mousemove 1 1 # away from every thumbnail
 sleep 0.5
 snap "$work/notice.png"
@@ -167,17 +182,15 @@ snap "$work/notice.png"
 xdotool mousemove $((X + 16 + 75)) $((Y + 69 + 50))
 await_change "$work/notice.png" "$work/file1.png" ||
     fail "pointing at thumbnail 1 left the panel as it was: $(cat "$work/app.log")"
+only_window "thumbnail 1"
 echo "check-package: thumbnail 1 changed $(differs "$work/notice.png" "$work/file1.png") panel pixels"
 
 # Thumbnail 2 at client (432,72): another description replaces the first.
 xdotool mousemove $((X + 432 + 75)) $((Y + 72 + 50))
 await_change "$work/file1.png" "$work/file2.png" ||
     fail "pointing at thumbnail 2 left the panel as it was"
+only_window "thumbnail 2"
 echo "check-package: thumbnail 2 changed $(differs "$work/file1.png" "$work/file2.png") panel pixels"
-
-# A failed load would show an error box: the menu's window must be its only one.
-windows=$(xdotool search --onlyvisible --pid "$app_pid" --classname modelmenu | wc -l)
-[[ $windows -eq 1 ]] || fail "$windows windows are shown (an error box?): $(cat "$work/app.log")"
 
 # Exit at client (568,8), 23x22.
 xdotool mousemove $((X + 568 + 11)) $((Y + 8 + 11)) click 1
