@@ -86,8 +86,11 @@ def machine():
         total_kib = int(meminfo.readline().split()[1])
     qt = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libqt6widgets6"],
                         capture_output=True, text=True).stdout
+    # The build is of the working tree, so say which one, and whether it had local changes.
+    revision = subprocess.run(["git", "-C", str(ROOT), "describe", "--always", "--dirty"],
+                              capture_output=True, text=True).stdout.strip() or "unknown"
     return {"nproc": os.cpu_count(), "cpu": model, "ram_gib": round(total_kib / 2**20, 1),
-            "kernel": platform.release(), "qt": qt}
+            "kernel": platform.release(), "qt": qt, "revision": revision}
 
 
 def startup(display, rounds, warmup):
@@ -191,7 +194,8 @@ def main():
     bare_text = started["bare Qt window + text"]
     zenity = started["zenity --info"]
     print(f"Machine: {host['nproc']} CPUs, {host['cpu']}, {host['ram_gib']} GiB RAM, "
-          f"Linux {host['kernel']}, Qt {host['qt']}; {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}")
+          f"Linux {host['kernel']}, Qt {host['qt']}; tree {host['revision']}; "
+          f"{time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}")
     print(f"Load average (1 min) {load_before[0]:.2f} before, {load_after[0]:.2f} after: figures from "
           f"a machine busy with other work spread more.")
     print()
