@@ -188,8 +188,8 @@ class Session:
         return self.x("xdotool", *map(str, args))
 
     def screenshot(self):
-        result = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
-                                capture_output=True, timeout=60)
+        result = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"],
+                                env=self.env, capture_output=True, timeout=60)
         if result.returncode != 0:
             raise Failure("screenshot failed: " + result.stderr.decode(errors="replace"))
         return Shot(result.stdout)

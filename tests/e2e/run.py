@@ -8,6 +8,7 @@ and key events, screenshots, and an isolated desktop that records what the menu 
 """
 
 import argparse
+import functools
 import os
 import random
 import re
@@ -19,9 +20,9 @@ import traceback
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from e2e import (BACKGROUND, geometry, BAND, EXIT, EXIT_CENTRE, MODELS, PANEL, PANEL_CENTRE, REPO, REST,
-                 THUMBNAILS, WINDOW_SIZE, Desktop, Failure, Menu, Session, inside, make_workdir,
-                 thumbnail_at, wait_for)
+from e2e import (BACKGROUND, BAND, EXIT, EXIT_CENTRE, MODELS, PANEL, PANEL_CENTRE, REPO, REST,
+                 THUMBNAILS, WINDOW_SIZE, Desktop, Failure, Menu, Session, geometry, inside,
+                 make_workdir, thumbnail_at, wait_for)
 
 TITLE = "3D Модели"
 FIELD, BAND_COLOUR, WHITE, NAVY = (32, 68, 147), (255, 255, 204), (255, 255, 255), (0, 0, 128)
@@ -37,8 +38,11 @@ def scenario(function):
 def table(name, rows, body):
     """Registers one scenario per row of a table, named name-<row>."""
     for row in rows:
-        SCENARIOS[f"{name}-{row[0]}"] = (lambda row: lambda session, binary:
-                                         body(session, binary, *row))(row)
+        SCENARIOS[f"{name}-{row[0]}"] = functools.partial(run_row, body, row)
+
+
+def run_row(body, row, session, binary):
+    return body(session, binary, *row)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -565,7 +569,7 @@ def storm(session, binary):
                 continue
             return x, y
 
-    actions, expected, clicks, last_press = [], 0, 0, None
+    actions, expected, clicks, drags, last_press = [], 0, 0, 0, None
     for _ in range(10_000):
         kind = rng.random()
         if kind < 0.03:
@@ -580,6 +584,7 @@ def storm(session, binary):
             last_press = (x, y)
             actions.append(["mousemove", *menu.at(x, y), "mousedown", 1,
                             "mousemove", *menu.at(tx, ty), "mouseup", 1])
+            drags += 1
             same = thumbnail_at(x, y) is not None and thumbnail_at(x, y) == thumbnail_at(tx, ty)
             expected += same
         else:
@@ -588,17 +593,19 @@ def storm(session, binary):
         session.xdotool(*[word for action in actions[start:start + 400] for word in action])
         menu.require_alive(f"after {start + 400} storm actions")
     wait_for(lambda: len(desktop.handled()) >= expected, 90,
-             lambda: f"the storm sent {expected} clicks onto thumbnails, but only "
+             lambda: f"the storm completed {expected} clicks on thumbnails, but only "
                      f"{len(desktop.handled())} players started within 90 s")
     time.sleep(2)
     requests, handled = desktop.requests(), desktop.handled()
     if len(requests) != expected or len(handled) != expected:
-        raise Failure(f"the storm sent {clicks} clicks, {expected} of them completing on a "
-                      f"thumbnail, and xdg-open was asked {len(requests)} times, players ran "
-                      f"{len(handled)} times (seed {seed})")
+        raise Failure(f"the storm sent {clicks} clicks and {drags} drags, {expected} of them "
+                      f"pressed and released in one thumbnail, and xdg-open was asked "
+                      f"{len(requests)} times, players ran {len(handled)} times (seed {seed})")
     if menu.boxes():
         raise Failure("after the storm an error box was open")
     finish(menu)
+    return (f"{len(actions) - clicks - drags} moves, {clicks} clicks, {drags} drags; "
+            f"{expected} requests, one per press and release inside one thumbnail")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -636,7 +643,7 @@ def main():
         session = None
         try:
             session = Session(name)
-            SCENARIOS[name](session, binary)
+            note = SCENARIOS[name](session, binary)
         except Failure as failure:
             failed.append(name)
             where = f" (logs in {session.root})" if session else ""
@@ -646,7 +653,8 @@ def main():
             where = f" (logs in {session.root})" if session else ""
             print(f"FAIL {name}: the run broke off{where}:\n{traceback.format_exc()}", flush=True)
         else:
-            print(f"ok   {name} ({time.monotonic() - started:.1f} s)", flush=True)
+            print(f"ok   {name} ({time.monotonic() - started:.1f} s)"
+                  + (f": {note}" if note else ""), flush=True)
         finally:
             if session:
                 session.close()
