@@ -64,6 +64,21 @@ void RequireRegularFile(const std::string& path, const struct stat& status)
         ThrowOpenError(path, "Not a regular file");
 }
 
+// Whether every line break is already CR LF, as in files written on the menu's own platform.
+bool HasOnlyCrLf(std::string_view bytes) noexcept
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n')
+            return false;
+        if (bytes[i] == '\r') {
+            if (i + 1 == bytes.size() || bytes[i + 1] != '\n')
+                return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::string NormaliseLineBreaks(std::string_view bytes)
@@ -126,7 +141,8 @@ std::string ReadDescriptionFile(const std::string& path, std::size_t capacity)
     if (const auto nul = bytes.find('\0'); nul != std::string::npos)
         bytes.resize(nul);
 
-    std::string text = NormaliseLineBreaks(bytes);
+    // Most descriptions need no change: they keep the buffer they were read into.
+    std::string text = HasOnlyCrLf(bytes) ? std::move(bytes) : NormaliseLineBreaks(bytes);
     if (text.size() > capacity)
         throw TCapacityError();
     return text;

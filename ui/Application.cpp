@@ -19,10 +19,11 @@ public:
     }
 };
 
+// The sizes a window icon is shown at; larger ones come from the installed icon theme.
 QIcon ApplicationIcon()
 {
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
+    for (const int size : {16, 32, 48})
         icon.addFile(QStringLiteral(":/assets/icon%1.png").arg(size));
     return icon;
 }

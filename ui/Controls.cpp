@@ -31,19 +31,24 @@ QFont MakeFont(const Layout::TFontSpec& spec)
 }
 
 TImage::TImage(const QString& name, const QRect& bounds, const QString& picture, QWidget* parent)
-    : QWidget(parent), picture_(picture), picture2x_(TwiceAsLarge(picture))
+    : QWidget(parent), picture_(picture), picture2xPath_(TwiceAsLarge(picture))
 {
     setObjectName(name);
     setGeometry(bounds);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    picture2x_.setDevicePixelRatio(2.0);
 }
 
 void TImage::paintEvent(QPaintEvent*)
 {
+    // The large picture is read only on a scaled screen, the first time it is drawn there.
+    const bool scaled = devicePixelRatioF() > 1.0;
+    if (scaled && !picture2xPath_.isEmpty()) {
+        picture2x_.load(picture2xPath_);
+        picture2x_.setDevicePixelRatio(2.0);
+        picture2xPath_.clear();
+    }
     QPainter painter(this);
-    const bool sharp = devicePixelRatioF() > 1.0 && !picture2x_.isNull();
-    painter.drawPixmap(0, 0, sharp ? picture2x_ : picture_);
+    painter.drawPixmap(0, 0, scaled && !picture2x_.isNull() ? picture2x_ : picture_);
 }
 
 void TImage::mouseMoveEvent(QMouseEvent*)

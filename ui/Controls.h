@@ -33,6 +33,7 @@ protected:
 
 private:
     QPixmap picture_;
+    QString picture2xPath_; // until the large picture is needed
     QPixmap picture2x_;
     bool pressed_ = false;
 };

@@ -18,8 +18,13 @@ std::intptr_t TShellDesktop::ShellExecute(const TShellRequest& request)
 }
 
 #else
-#include <QProcess>
-#include <QString>
+#include <algorithm>
+#include <cerrno>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+
+extern char** environ;
 
 // xdg-open knows only "open", and the player it starts chooses its own window; the owner and
 // the show command have nothing to map to here.
@@ -28,10 +33,20 @@ std::intptr_t TShellDesktop::ShellExecute(const TShellRequest& request)
     if (request.Verb != "open")
         return 0;
     // Still relative, so that xdg-open resolves it against our current directory.
-    const QString file = QString::fromLocal8Bit(request.File.data(), qsizetype(request.File.size()))
-                             .replace(u'\\', u'/');
-    // xdg-open lasts as long as the player does, so it runs detached: the menu never waits.
-    // The file goes as one argument, never through a shell.
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {file}) ? 1 : 0;
+    std::string file(request.File);
+    std::replace(file.begin(), file.end(), '\\', '/');
+
+    // xdg-open lasts as long as the player does, so it must not be ours to wait for: setsid
+    // --fork starts it in a session of its own and returns at once. Spawned rather than forked,
+    // the menu's memory is not copied on the way. The file goes as one argument, no shell.
+    const char* const arguments[] = {"setsid", "--fork", "xdg-open", file.c_str(), nullptr};
+    pid_t starter = 0;
+    if (::posix_spawnp(&starter, arguments[0], nullptr, nullptr,
+                       const_cast<char* const*>(arguments), environ) != 0)
+        return 0;
+    int status = 0;
+    while (::waitpid(starter, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
 }
 #endif

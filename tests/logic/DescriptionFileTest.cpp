@@ -53,6 +53,8 @@ TEST(DescriptionFile, ReadsTheWholeFileWithNormalisedBreaks)
         {"lone CR", "a\rb\r", "a\r\nb\r\n"},
         {"LF CR is two breaks", "a\n\rb", "a\r\n\r\nb"},
         {"CR CR LF", "a\r\r\nb", "a\r\n\r\nb"},
+        {"CR LF, then a lone LF", "a\r\nb\nc", "a\r\nb\r\nc"},
+        {"CR LF, then a lone CR at the end", "a\r\nb\r", "a\r\nb\r\n"},
         {"mixed", "1\r\n2\n3\r4\n\n5", "1\r\n2\r\n3\r\n4\r\n\r\n5"},
         {"NUL ends the text", "ab\0cd\nef"s, "ab"},
         {"NUL first", "\0abc"s, ""},
