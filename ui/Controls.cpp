@@ -21,12 +21,12 @@ QString TwiceAsLarge(const QString& picture)
 
 } // namespace
 
-QFont MakeFont(const Layout::TFontSpec& spec)
+QFont MakeFont(const Layout::TFontSpec& style)
 {
     QFont font;
-    font.setFamilies(spec.Families);
-    font.setPixelSize(spec.PixelSize);
-    font.setWeight(static_cast<QFont::Weight>(spec.Weight));
+    font.setFamilies(style.Families);
+    font.setPixelSize(style.PixelSize);
+    font.setWeight(static_cast<QFont::Weight>(style.Weight));
     return font;
 }
 

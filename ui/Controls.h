@@ -9,7 +9,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
-QFont MakeFont(const Layout::TFontSpec& spec);
+QFont MakeFont(const Layout::TFontSpec& style);
 
 // A picture control: draws its picture from the top-left corner, unscaled.
 // Reports pointer movement and clicks (press and release of the primary button inside it).
