@@ -6,13 +6,11 @@
 #include <Inventor/errors/SoDebugError.h>
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/nodes/SoSeparator.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 std::vector<std::string> messages;
 
 void Collect(const SoError* error, void*)

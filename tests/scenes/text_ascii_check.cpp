@@ -11,12 +11,10 @@
 #include <Inventor/fields/SoSFNode.h>
 #include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodes/SoSeparator.h>
-
 #include <cstdio>
 #include <set>
 
-namespace
-{
+namespace {
 bool IsAscii(const char* text)
 {
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != 0; ++c)
@@ -27,7 +25,8 @@ bool IsAscii(const char* text)
 
 // Visits every node reachable through node fields (VRML97 nodes keep their children there,
 // PROTO instances included) and checks each Text's strings once.
-void Walk(const SoNode* node, const char* path, std::set<const SoNode*>& seen, int& texts, int& foreign)
+void Walk(const SoNode* node, const char* path, std::set<const SoNode*>& seen, int& texts,
+          int& foreign)
 {
     if (node == nullptr || !seen.insert(node).second)
         return;
