@@ -5,7 +5,7 @@ set -euo pipefail
 
 build=(build-essential cmake make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev)
 run=("${build[@]}" xdg-utils fonts-dejavu-core fonts-liberation2)
-test=("${run[@]}" python3 libgtest-dev xvfb xauth xdotool x11-utils imagemagick strace
+test=("${run[@]}" python3 clang-format libgtest-dev xvfb xauth xdotool x11-utils imagemagick strace
       view3dscene libcoin-dev libgl1-mesa-dri binutils-mingw-w64-i686
       desktop-file-utils appstream dpkg-dev file xclip shared-mime-info)
 
