@@ -18,11 +18,13 @@ std::intptr_t TShellDesktop::ShellExecute(const TShellRequest& request)
 }
 
 #else
+#include <QSocketNotifier>
 #include <algorithm>
-#include <cerrno>
 #include <spawn.h>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -36,17 +38,40 @@ std::intptr_t TShellDesktop::ShellExecute(const TShellRequest& request)
     std::string file(request.File);
     std::replace(file.begin(), file.end(), '\\', '/');
 
-    // xdg-open lasts as long as the player does, so it must not be ours to wait for: setsid
-    // --fork starts it in a session of its own and returns at once. Spawned rather than forked,
-    // the menu's memory is not copied on the way. The file goes as one argument, no shell.
-    const char* const arguments[] = {"setsid", "--fork", "xdg-open", file.c_str(), nullptr};
-    pid_t starter = 0;
-    if (::posix_spawnp(&starter, arguments[0], nullptr, nullptr,
-                       const_cast<char* const*>(arguments), environ) != 0)
+    // Spawned, not forked: the menu's memory is not copied on the way, and the call returns as
+    // soon as xdg-open runs. It gets a session of its own and the file as one argument, no shell.
+    const char* const arguments[] = {"xdg-open", file.c_str(), nullptr};
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t opener = 0;
+    const int failure = ::posix_spawnp(&opener, arguments[0], nullptr, &attributes,
+                                       const_cast<char* const*>(arguments), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    if (failure != 0)
         return 0;
-    int status = 0;
-    while (::waitpid(starter, &status, 0) < 0 && errno == EINTR) {
+    CollectWhenDone(opener);
+    return 1;
+}
+
+// xdg-open lasts as long as the player does; its end is noticed by the event loop through a
+// process descriptor, never waited for.
+void TShellDesktop::CollectWhenDone(int process)
+{
+    std::erase_if(unwatched_,
+                  [](int earlier) { return ::waitpid(earlier, nullptr, WNOHANG) != 0; });
+
+    const int descriptor = static_cast<int>(::syscall(SYS_pidfd_open, process, 0));
+    if (descriptor < 0) {
+        unwatched_.push_back(process); // a kernel without process descriptors
+        return;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+    auto* const watch = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+    connect(watch, &QSocketNotifier::activated, this, [process, descriptor, watch] {
+        ::waitpid(process, nullptr, WNOHANG);
+        watch->setEnabled(false);
+        watch->deleteLater();
+        ::close(descriptor);
+    });
 }
 #endif
