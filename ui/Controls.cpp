@@ -104,24 +104,13 @@ void TSpeedButton::paintEvent(QPaintEvent*)
     painter.drawText(face, Qt::AlignCenter, text());
 }
 
-TMemo::TMemo(const Layout::TMemoLayout& layout, QWidget* parent) : QTextEdit(parent)
+TMemo::TMemo(const Layout::TMemoLayout& layout, QWidget* parent) : QWidget(parent)
 {
     setObjectName(layout.Name);
     setGeometry(layout.Bounds);
-    setFrameStyle(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QTextEdit::WidgetWidth);
-    setReadOnly(true);
-    setUndoRedoEnabled(false);
-    setFocusPolicy(Qt::NoFocus);
-    setTextInteractionFlags(Qt::NoTextInteraction);
     setFont(MakeFont(layout.Font));
-    document()->setDocumentMargin(1);
-    QTextOption centred = document()->defaultTextOption();
-    centred.setAlignment(Qt::AlignHCenter);
-    centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document()->setDefaultTextOption(centred);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     // Disabled, it shows the same grey on white as enabled.
     QPalette colours = palette();
@@ -132,13 +121,11 @@ TMemo::TMemo(const Layout::TMemoLayout& layout, QWidget* parent) : QTextEdit(par
     setPalette(colours);
     setEnabled(false);
 
-    QStringList notice;
     for (const char* line : layout.Lines)
-        notice << QString::fromUtf8(line);
+        lines_ << QString::fromUtf8(line);
     QStringEncoder toBytes(DescriptionEncoding);
-    const QByteArray bytes = toBytes(notice.join(QStringLiteral("\r\n")));
+    const QByteArray bytes = toBytes(lines_.join(QStringLiteral("\r\n")));
     text_ = TPanelText(bytes.toStdString());
-    setPlainText(notice.join(u'\n'));
 }
 
 void TMemo::LoadFromFile(const std::string& path)
@@ -149,12 +136,19 @@ void TMemo::LoadFromFile(const std::string& path)
     const QString text =
         toText(QByteArrayView(text_.Text().data(), static_cast<qsizetype>(text_.Text().size())));
     // Every CR is followed by LF once loaded: CR LF is the panel's one line break.
-    setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    lines_ = text.split(QStringLiteral("\r\n"));
+    update();
+    emit TextChanged();
 }
 
-QStringList TMemo::Lines() const
+void TMemo::paintEvent(QPaintEvent*)
 {
-    return toPlainText().split(u'\n');
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Base));
+    painter.setPen(palette().color(QPalette::Text));
+    // A one-pixel margin as an edit control keeps; what does not fit below stays unseen.
+    painter.drawText(rect().adjusted(1, 1, -1, -1),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, lines_.join(u'\n'));
 }
 
 bool THintTimer::eventFilter(QObject* watched, QEvent* event)

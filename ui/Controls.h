@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 #include <QPixmap>
-#include <QTextEdit>
 #include <QWidget>
 
 QFont MakeFont(const Layout::TFontSpec& style);
@@ -50,9 +49,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The description panel: grey centred text on white, word-wrapped, disabled so that it never
-// takes focus, selection or scrolling. Shows 8-bit descriptions as Windows-1251.
-class TMemo : public QTextEdit, public TDescriptionPanel
+// The description panel: grey lines centred on white, word-wrapped, clipped at its bottom edge.
+// Disabled, so it never takes focus, selection or scrolling. Shows 8-bit descriptions as
+// Windows-1251.
+class TMemo : public QWidget, public TDescriptionPanel
 {
     Q_OBJECT
 
@@ -62,10 +62,17 @@ public:
     void LoadFromFile(const std::string& path) override;
 
     // The lines on show, as the panel holds them.
-    QStringList Lines() const;
+    const QStringList& Lines() const noexcept { return lines_; }
+
+signals:
+    void TextChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     TPanelText text_;
+    QStringList lines_;
 };
 
 // Shows tooltips with the menu's own timing, in the system's tooltip colours.

@@ -79,6 +79,7 @@ private slots:
     void hoverShowsDescriptionsReadingOnlyOnChange();
     void hoverElsewhereChangesNothing();
     void equalTextLeavesThePanelUntouched();
+    void longTextWrapsAndStaysInsideThePanel();
     void missingDescriptionShowsErrorBoxAndRetries();
     void errorText_data();
     void errorText();
@@ -252,9 +253,6 @@ void TMainFormTest::noticeLines()
     QCOMPARE(font.families().first(), QStringLiteral("Tahoma"));
     QCOMPARE(form_->Memo1->palette().color(QPalette::Disabled, QPalette::Text),
              QColor(128, 128, 128));
-    QCOMPARE(form_->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(form_->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(form_->Memo1->frameShape(), QFrame::NoFrame);
     QCOMPARE(form_->Exit->font().pixelSize(), 16);
     QVERIFY(form_->Exit->font().bold());
     QCOMPARE(form_->Exit->text(), QStringLiteral("X"));
@@ -322,7 +320,7 @@ void TMainFormTest::equalTextLeavesThePanelUntouched()
 {
     write(QStringLiteral("data/file4.diz"), "two\r\nlines");
     moveOver(form_->Image2);
-    const QSignalSpy changes(form_->Memo1, &QTextEdit::textChanged);
+    const QSignalSpy changes(form_->Memo1, &TMemo::TextChanged);
     moveOver(form_->Image4);
     QCOMPARE(changes.count(), 0);
     QCOMPARE(form_->Memo1->Lines(), QStringList({"two", "lines"}));
@@ -330,6 +328,32 @@ void TMainFormTest::equalTextLeavesThePanelUntouched()
     write(QStringLiteral("data/file2.diz"), "two, edited");
     moveOver(form_->Image2);
     QCOMPARE(form_->Memo1->Lines(), QStringList({"two, edited"}));
+}
+
+void TMainFormTest::longTextWrapsAndStaysInsideThePanel()
+{
+    // Rows of the window holding anything darker than the white behind the text.
+    const auto inkedRows = [&](int top, int bottom) {
+        const QImage shot = form_->grab().toImage();
+        int rows = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 220; x < 370; ++x) { // inside the square
+                if (shot.pixelColor(x, y).lightness() < 200) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    QCOMPARE(inkedRows(282, 300), 0);
+
+    // One long line of words wraps down the panel's whole height.
+    write(QStringLiteral("data/file3.diz"), QByteArray("word ").repeated(200));
+    moveOver(form_->Image3);
+    QVERIFY(inkedRows(260, 281) > 0);
+    // Nothing is drawn past the panel's bottom edge: the square below stays white.
+    QCOMPARE(inkedRows(282, 300), 0);
 }
 
 void TMainFormTest::missingDescriptionShowsErrorBoxAndRetries()
