@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include <QFontDatabase>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include <QStringEncoder>
 #include <QStyleOptionButton>
 #include <QToolTip>
+#include <algorithm>
 
 namespace {
 
@@ -23,8 +25,12 @@ QString TwiceAsLarge(const QString& picture)
 
 QFont MakeFont(const Layout::TFontSpec& style)
 {
-    QFont font;
-    font.setFamilies(style.Families);
+    // The first installed family is asked for by name: a missing one would send every lookup
+    // through fontconfig's fallbacks.
+    const auto installed =
+        std::find_if(style.Families.begin(), style.Families.end(),
+                     [](const QString& family) { return QFontDatabase::hasFamily(family); });
+    QFont font(installed == style.Families.end() ? style.Families.back() : *installed);
     font.setPixelSize(style.PixelSize);
     font.setWeight(static_cast<QFont::Weight>(style.Weight));
     return font;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -250,7 +251,10 @@ void TMainFormTest::noticeLines()
 
     const QFont font = form_->Memo1->font();
     QCOMPARE(font.pixelSize(), 11);
-    QCOMPARE(font.families().first(), QStringLiteral("Tahoma"));
+    // Tahoma where installed, else its stand-ins, never the toolkit's default.
+    const QStringList panelFamilies = {"Tahoma", "Liberation Sans", "DejaVu Sans"};
+    QVERIFY2(panelFamilies.contains(QFontInfo(font).family()),
+             qPrintable(QFontInfo(font).family()));
     QCOMPARE(form_->Memo1->palette().color(QPalette::Disabled, QPalette::Text),
              QColor(128, 128, 128));
     QCOMPARE(form_->Exit->font().pixelSize(), 16);
