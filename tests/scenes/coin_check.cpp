@@ -1,6 +1,8 @@
 // Reads each VRML97 world given on the command line with Coin3D, a second parser next to
 // tovrmlx3d. A world passes only when Coin reads it to a scene graph without one message:
 // Coin reports many problems (unknown fields, bad ROUTEs) and still returns a graph.
+#include "CheckEachWorld.h"
+
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/errors/SoDebugError.h>
@@ -63,17 +65,11 @@ bool CheckWorld(const char* path)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s WORLD.wrl...\n", argv[0]);
-        return 2;
-    }
-    SoDB::init();
-    SoReadError::setHandlerCallback(Collect, nullptr);
-    SoDebugError::setHandlerCallback(Collect, nullptr);
-
-    int failed = 0;
-    for (int i = 1; i < argc; ++i)
-        failed += CheckWorld(argv[i]) ? 0 : 1;
-    SoDB::finish();
-    return failed == 0 ? 0 : 1;
+    return CheckEachWorld(
+        argc, argv,
+        [] {
+            SoReadError::setHandlerCallback(Collect, nullptr);
+            SoDebugError::setHandlerCallback(Collect, nullptr);
+        },
+        CheckWorld);
 }

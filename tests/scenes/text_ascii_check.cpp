@@ -3,6 +3,8 @@
 // the player opens with warnings. Coin expands PROTO instances, so a string that reaches Text
 // through a PROTO field is caught where it lands. Russian on the scenes is drawn as geometry
 // (tools/scenes/font.py).
+#include "CheckEachWorld.h"
+
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/VRMLnodes/SoVRMLText.h>
@@ -84,14 +86,6 @@ int CountForeignStrings(const char* path)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s WORLD.wrl...\n", argv[0]);
-        return 2;
-    }
-    SoDB::init();
-    int failed = 0;
-    for (int i = 1; i < argc; ++i)
-        failed += CountForeignStrings(argv[i]) == 0 ? 0 : 1;
-    SoDB::finish();
-    return failed == 0 ? 0 : 1;
+    return CheckEachWorld(
+        argc, argv, [] {}, [](const char* path) { return CountForeignStrings(path) == 0; });
 }
