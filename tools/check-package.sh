@@ -10,8 +10,6 @@ cd "$root"
 app_id=ru.lotmira.modelmenu
 package=modelmenu
 work=$(mktemp -d)
-xvfb_pid=
-app_pid=
 installed=
 
 fail() {
@@ -27,8 +25,6 @@ fi
 
 cleanup() {
     local status=$?
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
     if [[ -n $installed ]]; then
         "${sudo[@]}" apt-get remove -y "$package" >/dev/null || status=1
     fi
@@ -111,99 +107,11 @@ path=$(key Path)
 [[ $exec_line != *[\"\'\\]* ]] || fail "Exec=$exec_line needs quoting rules this check lacks"
 # Field codes expand to nothing when the entry is started without files.
 read -r -a command <<<"$(sed -E 's/%[fFuUdDnNickvm]//g' <<<"$exec_line")"
+[[ ${#command[@]} -eq 1 ]] || fail "Exec=$exec_line has arguments this check does not pass on"
 program=$(command -v "${command[0]}") || fail "Exec program ${command[0]} not found"
 [[ $program == /usr/bin/modelmenu ]] || fail "Exec runs $program, not the installed /usr/bin/modelmenu"
 
-# A display of its own: Xvfb picks a free number and writes it to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-number=
-for _ in $(seq 100); do
-    number=$(cat "$work/display")
-    [[ -n $number ]] && break
-    sleep 0.1
-done
-[[ -n $number ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$number
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
-
-(cd "$path" && exec "${command[@]}") >"$work/app.log" 2>&1 &
-app_pid=$!
-
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --classname modelmenu |
-    head -n 1) || fail "no window appeared: $(cat "$work/app.log")"
-eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
-[[ ${WIDTH}x$HEIGHT == 600x401 ]] || fail "window is ${WIDTH}x$HEIGHT, not 600x401"
-[[ $(xprop -id "$window" WM_CLASS) == 'WM_CLASS(STRING) = "modelmenu", "modelmenu"' ]] ||
-    fail "WM_CLASS is $(xprop -id "$window" WM_CLASS)"
-echo "check-package: window $window at $X,$Y on $DISPLAY"
-
-# The description panel, in screen coordinates.
-panel="201x121+$((X + 194))+$((Y + 160))"
-snap() { # the panel's pixels into $1
-    import -display "$DISPLAY" -window root -crop "$panel" +repage "$1"
-}
-differs() { # prints how many pixels differ
-    compare -metric AE "$1" "$2" null: 2>&1 || true
-}
-# Waits until the panel differs from $1, keeping the last look in $2.
-await_change() {
-    local pixels
-    for _ in $(seq 50); do
-        snap "$2"
-        pixels=$(differs "$1" "$2")
-        [[ $pixels != 0 ]] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# A failed load shows an error box, which may well cover the panel too: the menu's window must
-# stay its only one.
-# Tooltips, which show after a pause, do not count.
-only_window() {
-    local id windows=0
-    for id in $(xdotool search --onlyvisible --pid "$app_pid" --classname modelmenu); do
-        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP ||
-            windows=$((windows + 1))
-    done
-    [[ $windows -eq 1 ]] ||
-        fail "$windows windows are shown after $1 (an error box?): $(cat "$work/app.log")"
-}
-
-xdotool mousemove 1 1 # away from every thumbnail
-sleep 0.5
-snap "$work/notice.png"
-[[ $(identify -format '%k' "$work/notice.png") -gt 1 ]] || fail "the panel is blank at start"
-
-# Thumbnail 1 at client (16,69), 150x101: its description replaces the notice.
-xdotool mousemove $((X + 16 + 75)) $((Y + 69 + 50))
-await_change "$work/notice.png" "$work/file1.png" ||
-    fail "pointing at thumbnail 1 left the panel as it was: $(cat "$work/app.log")"
-only_window "thumbnail 1"
-echo "check-package: thumbnail 1 changed $(differs "$work/notice.png" "$work/file1.png") panel pixels"
-
-# Thumbnail 2 at client (432,72): another description replaces the first.
-xdotool mousemove $((X + 432 + 75)) $((Y + 72 + 50))
-await_change "$work/file1.png" "$work/file2.png" ||
-    fail "pointing at thumbnail 2 left the panel as it was"
-only_window "thumbnail 2"
-echo "check-package: thumbnail 2 changed $(differs "$work/file1.png" "$work/file2.png") panel pixels"
-
-# Exit at client (568,8), 23x22.
-xdotool mousemove $((X + 568 + 11)) $((Y + 8 + 11)) click 1
-status=0
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the menu is still running after Exit was clicked"
-wait "$app_pid" || status=$?
-app_pid=
-[[ $status -eq 0 ]] || fail "the menu exited with $status: $(cat "$work/app.log")"
-echo "check-package: Exit closed the menu with code 0"
+python3 tests/e2e/installed.py "$program" "$path"
 
 # --- Remove it again ------------------------------------------------------------------------
 "${sudo[@]}" apt-get remove -y "$package"

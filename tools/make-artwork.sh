@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Redraws the menu's pictures and icons into assets/ with tools/artwork.
-# Existing scene thumbnails (assets/Image1-4*.png) are kept; delete them to redraw the placeholders.
+# The scene thumbnails are rendered from the worlds by tools/render-thumbnails.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -37,5 +37,5 @@ public:
 private:
     static void ReportException(std::exception_ptr error) noexcept;
 
-    THintTimer hints_;
+    THintFilter hints_;
 };

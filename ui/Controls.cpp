@@ -157,7 +157,7 @@ void TMemo::paintEvent(QPaintEvent*)
                      Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, lines_.join(u'\n'));
 }
 
-bool THintTimer::eventFilter(QObject* watched, QEvent* event)
+bool THintFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);

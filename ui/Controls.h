@@ -76,7 +76,7 @@ private:
 };
 
 // Shows tooltips with the menu's own timing, in the system's tooltip colours.
-class THintTimer : public QObject
+class THintFilter : public QObject
 {
 public:
     using QObject::QObject;

@@ -41,7 +41,6 @@ TMainForm::TMainForm(TDesktop& desktop, QWidget* parent)
     // On X11 the taskbar and window switchers show the window title, so the window carries
     // the application title; having no title bar, the form's own caption is never seen.
     setWindowTitle(QGuiApplication::applicationDisplayName());
-    setWindowIcon(QApplication::windowIcon());
 
     Exit->setCursor(Qt::PointingHandCursor);
     Exit->setToolTip(QString::fromUtf8(Layout::ExitButton.Hint));

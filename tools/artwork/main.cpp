@@ -1,11 +1,9 @@
 // Draws the menu's artwork into a folder (normally assets/):
 //   artwork OUTPUT_DIR
-// The backdrop and the icons are always redrawn. The scene thumbnails are placeholders that the
-// scenes' real renders replace, so they are written only when missing.
+// The scene thumbnails are renders of the worlds, made by tools/render-thumbnails.sh.
 #include "Background.h"
 #include "Mark.h"
 #include "Palette.h"
-#include "Thumbnails.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,17 +53,5 @@ int main(int argc, char** argv)
     writeFile(out.filePath(QStringLiteral("icon.svg")), artwork::markSvg());
     writeFile(out.filePath(QStringLiteral("modelmenu.ico")), artwork::markIco());
 
-    for (int scene = 1; scene <= 4; ++scene) {
-        for (int scale : {1, 2}) {
-            const QString name = scale == 1 ? QStringLiteral("Image%1.png").arg(scene)
-                                            : QStringLiteral("Image%1@2x.png").arg(scene);
-            const QString path = out.filePath(name);
-            if (QFile::exists(path)) {
-                std::printf("kept %s\n", qPrintable(path));
-                continue;
-            }
-            artwork::savePng(artwork::thumbnail(scene, scale), path);
-        }
-    }
     return 0;
 }
