@@ -223,21 +223,31 @@ void TimeClicks(benchmark::State& state, TDesktop& desktop)
 
 void BM_OpenModelShellDesktop(benchmark::State& state)
 {
-    TShellDesktop desktop;
+    TShellDesktop desktop(TShellDesktop::TCollection::ProcessDescriptor);
     TimeClicks(state, desktop);
 }
 BENCHMARK(BM_OpenModelShellDesktop)->Iterations(30)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// For comparison, the fix suggested in RESULTS.md: posix_spawnp shares the caller's memory
-// until the exec (vfork-like) instead of copying it twice as a double fork does, and returns as
-// soon as the exec is done. The player is not waited for; reaping it is the caller's business
-// (here: the process's end).
+// Where the kernel has no process descriptors: xdg-open is started through a short-lived
+// intermediate, which the click waits for.
+void BM_OpenModelShellDesktopIntermediate(benchmark::State& state)
+{
+    TShellDesktop desktop(TShellDesktop::TCollection::Intermediate);
+    TimeClicks(state, desktop);
+}
+BENCHMARK(BM_OpenModelShellDesktopIntermediate)
+    ->Iterations(30)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The floor for comparison: one bare posix_spawnp that nobody collects (here: the process's
+// end does).
 class TSpawnDesktop : public TDesktop
 {
 public:
-    std::intptr_t ShellExecute(const TShellRequest& request) override
+    void Open(std::string_view modelPath, TNativeHandle) override
     {
-        std::string file(request.File);
+        std::string file(modelPath);
         std::replace(file.begin(), file.end(), '\\', '/');
         char program[] = "xdg-open";
         char* argv[] = {program, file.data(), nullptr};
@@ -245,9 +255,8 @@ public:
         posix_spawnattr_init(&attributes);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
         pid_t child = 0;
-        const int error = posix_spawnp(&child, program, nullptr, &attributes, argv, environ);
+        posix_spawnp(&child, program, nullptr, &attributes, argv, environ);
         posix_spawnattr_destroy(&attributes);
-        return error == 0 ? 1 : 0;
     }
 };
 
@@ -279,7 +288,7 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--hover-syscalls")
         return HoverSyscalls(std::atol(argv[2]));
-    // QProcess wants an application object for its bookkeeping.
+    // The shell desktop watches its openers through the event dispatcher of an application.
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -55,7 +55,7 @@ def install():
 
 def build():
     run(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release",
-         "-DMODELMENU_BUILD_TESTS=OFF"], stdout=subprocess.DEVNULL)
+         "-DBUILD_TESTING=OFF"], stdout=subprocess.DEVNULL)
     run(["cmake", "--build", BUILD, "-j", str(os.cpu_count() or 2), "--target", "modelmenu",
          "bench_bare_window", "bench_first_frame", "bench_hot_paths"], stdout=subprocess.DEVNULL)
 

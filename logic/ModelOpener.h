@@ -3,35 +3,22 @@
 #include "ModelCatalogue.h"
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 // A native window handle, as the desktop takes it for the owner of anything it shows.
 using TNativeHandle = std::uintptr_t;
 
-// The show command that asks for an ordinary, restored window.
-inline constexpr int ShowNormal = 1;
-
-// What the menu hands to the desktop to open a file with its registered application.
-struct TShellRequest
-{
-    TNativeHandle Owner;
-    std::string_view Verb;
-    std::string_view File;
-    std::optional<std::string_view> Parameters;
-    std::optional<std::string_view> Directory;
-    int ShowCommand;
-};
-
-// The desktop's "open" request, implemented by the window layer.
+// The desktop's "open", implemented by each front-end: the file goes to whatever application is
+// registered for its type. The outcome is the desktop's affair; the menu never looks at it.
 class TDesktop
 {
 public:
     virtual ~TDesktop() = default;
 
-    // Returns the desktop's own result code, which the menu never looks at.
-    virtual std::intptr_t ShellExecute(const TShellRequest& request) = 0;
+    // Asks once to open the model file, by its path exactly as stored (relative to the current
+    // directory), in an ordinary window, with `owner` as the owner of anything the desktop shows.
+    virtual void Open(std::string_view modelPath, TNativeHandle owner) = 0;
 };
 
-// Asks the desktop, once, to open the row's model file as stored; the outcome is ignored.
+// Asks the desktop, once, to open the row's model file as stored.
 void OpenModel(const TModelEntry& row, TNativeHandle owner, TDesktop& desktop);

@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing the menu needs, when missing.
-# Usage: tools/install-deps.sh run|test
+# Usage: tools/install-deps.sh make|run|test
 set -euo pipefail
 
-build=(build-essential cmake make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev)
+make=(make)
+build=("${make[@]}" g++ cmake qt6-base-dev qt6-qpa-plugins libgl-dev)
 run=("${build[@]}" xdg-utils fonts-dejavu-core fonts-liberation2)
-test=("${run[@]}" python3 clang-format libgtest-dev xvfb xauth xdotool x11-utils imagemagick strace
-      view3dscene libcoin-dev libgl1-mesa-dri binutils-mingw-w64-i686
-      desktop-file-utils appstream dpkg-dev file xclip shared-mime-info)
+# The Windows build: MinGW-w64 for both targets, GoogleTest's sources for its tests, Wine's
+# 64-bit loader with its fonts and X libraries to run them, ImageMagick and icoutils for the
+# art, NSIS for the installer.
+windows=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine64 fonts-wine libxrender1
+         libxcursor1 libxi6 libxrandr2 libxinerama1 libxcomposite1 libxfixes3 imagemagick
+         icoutils nsis zip)
+test=("${run[@]}" "${windows[@]}" python3 clang-format libgtest-dev xvfb xauth xdotool x11-utils
+      strace view3dscene libcoin-dev libgl1-mesa-dri desktop-file-utils appstream dpkg-dev
+      file xclip shared-mime-info debootstrap)
 
 case "${1:-}" in
+make) wanted=("${make[@]}") ;;
 run) wanted=("${run[@]}") ;;
 test) wanted=("${test[@]}") ;;
-*) echo "usage: $0 run|test" >&2; exit 2 ;;
+*) echo "usage: $0 make|run|test" >&2; exit 2 ;;
 esac
 
 missing=()

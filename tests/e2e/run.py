@@ -616,7 +616,7 @@ def main():
     parser.add_argument("names", nargs="*", help="scenarios to run, by exact name")
     parser.add_argument("-k", dest="pattern", help="run the scenarios whose name contains this")
     parser.add_argument("--list", action="store_true", help="list the scenarios and stop")
-    parser.add_argument("--binary", default=str(REPO / "build" / "ui" / "modelmenu"))
+    parser.add_argument("--binary", default=str(REPO / "build" / "ui" / "qt" / "modelmenu"))
     parser.add_argument("--keep", action="store_true", help="keep the temporary folders")
     args = parser.parse_args()
 

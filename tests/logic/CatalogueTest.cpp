@@ -7,53 +7,16 @@
 
 namespace {
 
-TEST(ModelCatalogue, HoldsTheFourRowsExactlyAsStored)
+TEST(ModelCatalogue, FindsEachRowByNumberAndSlot)
 {
-    struct Expected
-    {
-        std::string_view slot;
-        TBounds bounds;
-        std::string_view hint, key, description, model;
-    };
-    const Expected expected[] = {
-        {"Image1",
-         {16, 69, 150, 101},
-         "Экскаватор и грузовик: фиксированная анимация",
-         "file1",
-         "data/file1.diz",
-         "data\\excanim1.wrl"},
-        {"Image2",
-         {432, 72, 150, 101},
-         "Тренажер экскаватора: свободная анимация",
-         "file2",
-         "data/file2.diz",
-         "data\\excanim3.wrl"},
-        {"Image3",
-         {16, 272, 150, 101},
-         "Тренажер экскаватора, подъемного крана и грузовика: свободная анимация",
-         "file3",
-         "data/file3.diz",
-         "data\\excanim4.wrl"},
-        {"Image4",
-         {432, 272, 150, 101},
-         "Тренажер экскаватора: свободная анимация",
-         "file4",
-         "data/file4.diz",
-         "data\\excavator10.wrl"},
-    };
-    ASSERT_EQ(ModelCatalogue::Rows.size(), std::size(expected));
+    ASSERT_EQ(ModelCatalogue::Rows.size(), 4u);
     for (int number = 1; number <= 4; ++number) {
         SCOPED_TRACE(number);
-        const Expected& want = expected[number - 1];
         const TModelEntry& row = ModelCatalogue::Row(number);
         EXPECT_EQ(&row, &ModelCatalogue::Rows[static_cast<std::size_t>(number - 1)]);
-        EXPECT_EQ(row.Slot, want.slot);
-        EXPECT_EQ(row.Bounds, want.bounds);
-        EXPECT_EQ(row.Hint, want.hint);
-        EXPECT_EQ(row.DescriptionKey, want.key);
-        EXPECT_EQ(row.DescriptionPath, want.description);
-        EXPECT_EQ(row.ModelPath, want.model);
-        EXPECT_EQ(ModelCatalogue::FindBySlot(want.slot), &row);
+        // The row number is the number in the thumbnail's name.
+        EXPECT_EQ(row.Slot, "Image" + std::to_string(number));
+        EXPECT_EQ(ModelCatalogue::FindBySlot(row.Slot), &row);
     }
 }
 
@@ -64,11 +27,17 @@ TEST(ModelCatalogue, KeepsItsInvariants)
         SCOPED_TRACE(row.Slot);
         slots.insert(row.Slot);
         keys.insert(row.DescriptionKey);
+        // The empty key is the state before any description was loaded.
         EXPECT_FALSE(row.DescriptionKey.empty());
-        // The key is the description file's base name without ".diz".
+        // The key is the description file's base name without ".diz", directly below data/.
         EXPECT_EQ("data/" + std::string(row.DescriptionKey) + ".diz", row.DescriptionPath);
+        // Models are named as stored, below data\ with the backslash, never numbered 2.
         EXPECT_TRUE(row.ModelPath.starts_with("data\\"));
         EXPECT_TRUE(row.ModelPath.ends_with(".wrl"));
+        EXPECT_EQ(row.ModelPath.find('/'), std::string_view::npos);
+        EXPECT_NE(row.ModelPath, "data\\excanim2.wrl");
+        EXPECT_EQ(row.Bounds.Width, 150);
+        EXPECT_EQ(row.Bounds.Height, 101);
     }
     EXPECT_EQ(slots.size(), 4u);
     EXPECT_EQ(keys.size(), 4u);

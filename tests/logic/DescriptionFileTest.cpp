@@ -4,15 +4,20 @@
 #include "TempDir.h"
 
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -20,9 +25,9 @@ using namespace std::string_literals;
 
 constexpr std::size_t Capacity = TPanelText::DefaultCapacity;
 
-std::string OpenErrorFor(const std::filesystem::path& absolute, const std::string& reason)
+std::string OpenErrorFor(std::filesystem::path absolute, const std::string& reason)
 {
-    return "Cannot open file \"" + absolute.string() + "\". " + reason;
+    return "Cannot open file \"" + absolute.make_preferred().string() + "\". " + reason;
 }
 
 // Runs the load and returns the message it failed with, or "" when it did not fail.
@@ -79,6 +84,27 @@ TEST(DescriptionFile, ResolvesAgainstTheCurrentDirectory)
     EXPECT_EQ(ReadDescriptionFile("data/file2.diz", Capacity), "there");
 }
 
+TEST(DescriptionFile, RefusesTextsOverCapacityBeforeReadingThem)
+{
+    const TTempCurrentDir dir;
+    dir.Write("exact.diz", std::string(8, 'x'));
+    dir.Write("over.diz", std::string(9, 'x'));
+    dir.Write("grows.diz", "\n\n\n\n\n"); // 5 bytes on disk, 10 once normalised
+    EXPECT_EQ(ReadDescriptionFile("exact.diz", 8), std::string(8, 'x'));
+    EXPECT_EQ(LoadFailure("over.diz", 8), "Text exceeds memo capacity");
+    EXPECT_EQ(LoadFailure("grows.diz", 8), "Text exceeds memo capacity");
+
+    // A huge sparse file: reading it into memory first would fail or exhaust the machine.
+    dir.Write("huge.diz", "");
+    std::error_code tooLarge;
+    std::filesystem::resize_file("huge.diz", std::uintmax_t{1} << 40, tooLarge);
+    if (tooLarge)
+        std::filesystem::resize_file("huge.diz", std::uintmax_t{1} << 30);
+    EXPECT_EQ(LoadFailure("huge.diz"), "Text exceeds memo capacity");
+}
+
+#ifndef _WIN32
+
 TEST(DescriptionFile, ReportsPathsThatCannotBeOpened)
 {
     const TTempCurrentDir dir;
@@ -125,26 +151,6 @@ TEST(DescriptionFile, RefusesASocket)
     ::close(fd);
 }
 
-TEST(DescriptionFile, RefusesTextsOverCapacityBeforeReadingThem)
-{
-    const TTempCurrentDir dir;
-    dir.Write("exact.diz", std::string(8, 'x'));
-    dir.Write("over.diz", std::string(9, 'x'));
-    dir.Write("grows.diz", "\n\n\n\n\n"); // 5 bytes on disk, 10 once normalised
-    EXPECT_EQ(ReadDescriptionFile("exact.diz", 8), std::string(8, 'x'));
-    EXPECT_EQ(LoadFailure("over.diz", 8), "Text exceeds memo capacity");
-    EXPECT_EQ(LoadFailure("grows.diz", 8), "Text exceeds memo capacity");
-
-    // A huge sparse file: reading it into memory first would fail or exhaust the machine.
-    const int fd = ::open("huge.diz", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    const off_t terabyte = off_t{1} << 40;
-    const off_t size = ::ftruncate(fd, terabyte) == 0 ? terabyte : off_t{1} << 30;
-    ASSERT_EQ(::ftruncate(fd, size), 0);
-    ::close(fd);
-    EXPECT_EQ(LoadFailure("huge.diz"), "Text exceeds memo capacity");
-}
-
 // File modes do not stop root, so the unreadable file is tried by an unprivileged child.
 TEST(DescriptionFile, ReportsAFileItMayNotRead)
 {
@@ -173,6 +179,78 @@ TEST(DescriptionFile, ReportsAFileItMayNotRead)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong message, 2: could not drop privileges";
 }
+
+// The folder the menu was started in is deleted while it runs: the message still names
+// the full path that was tried.
+TEST(DescriptionFile, NamesTheFullPathAfterTheCurrentFolderIsGone)
+{
+    const TTempCurrentDir dir;
+    std::filesystem::create_directory("gone");
+    std::filesystem::current_path("gone");
+    std::filesystem::remove(dir.Path() / "gone");
+    EXPECT_EQ(LoadFailure("data/file2.diz"),
+              OpenErrorFor(dir.Path() / "gone/data/file2.diz", "No such file or directory"));
+}
+
+#else
+
+// The system's own words for an error, as the message carries them.
+std::string SystemText(DWORD error)
+{
+    char* text = nullptr;
+    const DWORD length = ::FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string reason(text, length);
+    ::LocalFree(text);
+    return reason.substr(0, reason.find_last_not_of(" \r\n.") + 1);
+}
+
+TEST(DescriptionFile, ReportsPathsThatCannotBeOpened)
+{
+    const TTempCurrentDir dir;
+    dir.Write("data/file3.diz", "x");
+    std::filesystem::create_directories("data/dir.diz");
+
+    const struct
+    {
+        const char* path;
+        std::string reason;
+    } cases[] = {
+        {"data/missing.diz", SystemText(ERROR_FILE_NOT_FOUND)},
+        {"nodata/file3.diz", SystemText(ERROR_PATH_NOT_FOUND)}, // no data\ at all
+        {"data/dir.diz", "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(LoadFailure(c.path), OpenErrorFor(dir.Path() / c.path, c.reason));
+    }
+}
+
+// Readers share the file and writers are shut out: a file that another program holds open for
+// writing is refused at once with the system's text, never read in part.
+TEST(DescriptionFile, RefusesAFileHeldOpenForWriting)
+{
+    const TTempCurrentDir dir;
+    dir.Write("data/file4.diz", "being written");
+    const HANDLE writer =
+        ::CreateFileW(L"data\\file4.diz", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(LoadFailure("data/file4.diz"),
+              OpenErrorFor(dir.Path() / "data/file4.diz", SystemText(ERROR_SHARING_VIOLATION)));
+    ::CloseHandle(writer);
+    EXPECT_EQ(ReadDescriptionFile("data/file4.diz", Capacity), "being written");
+
+    // Another reader does not stand in the way.
+    const HANDLE reader = ::CreateFileW(L"data\\file4.diz", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ReadDescriptionFile("data/file4.diz", Capacity), "being written");
+    ::CloseHandle(reader);
+}
+
+#endif
 
 TEST(PanelText, ReplacesOnlyADifferentText)
 {

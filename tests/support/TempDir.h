@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// A fresh empty directory made the current one for the life of a test, then removed.
+// A fresh empty folder made the current one for the life of a test, then removed.
 class TTempCurrentDir
 {
 public:
@@ -15,7 +15,7 @@ public:
 
     const std::filesystem::path& Path() const noexcept { return path_; }
 
-    // Writes bytes to a file below the directory, making its parent folders.
+    // Writes bytes to a file below the folder, making its parent folders.
     void Write(const std::string& relativePath, std::string_view bytes) const;
 
 private:

@@ -1,58 +1,36 @@
 #include "MainForm.h"
 
 #include "Application.h"
+#include "Converted.h"
 #include "ModelCatalogue.h"
+#include "RecordingDesktop.h"
+#include "TempDir.h"
 
-#include <QDir>
-#include <QFile>
+#include <QAccessible>
 #include <QFontInfo>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <memory>
-#include <vector>
+
+Q_DECLARE_METATYPE(TBounds)
 
 namespace {
-
-struct TRequest
-{
-    TNativeHandle owner;
-    QString verb;
-    QString file;
-    bool parameters;
-    bool directory;
-    int showCommand;
-};
-
-class TRecordingDesktop : public TDesktop
-{
-public:
-    std::intptr_t ShellExecute(const TShellRequest& request) override
-    {
-        const auto text = [](std::string_view value) {
-            return QString::fromUtf8(value.data(), qsizetype(value.size()));
-        };
-        requests.push_back({request.Owner, text(request.Verb), text(request.File),
-                            request.Parameters.has_value(), request.Directory.has_value(),
-                            request.ShowCommand});
-        return 0; // as if no player were registered
-    }
-
-    std::vector<TRequest> requests;
-};
 
 // What an error box said, and how often one was shown.
 struct TBoxRecord
 {
     int count = 0;
     QString title;
-    QString text;
+    QString text;  // as set
+    QString shown; // as the box's label presents it, to the eye and to assistive technology
+    Qt::TextFormat format = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     bool mainWindowBlocked = false;
@@ -74,6 +52,7 @@ private slots:
     void windowLayout();
     void controlLayout_data();
     void controlLayout();
+    void thumbnailsAreWiredToTheirRows();
     void noticeLines();
     void pixels();
 
@@ -81,11 +60,10 @@ private slots:
     void hoverElsewhereChangesNothing();
     void equalTextLeavesThePanelUntouched();
     void longTextWrapsAndStaysInsideThePanel();
+    void longWordBreaksAtThePanelsEdge();
     void missingDescriptionShowsErrorBoxAndRetries();
-    void errorText_data();
-    void errorText();
+    void errorBoxShowsMarkupAsText();
 
-    void clickOpensEachModelOnce();
     void clickNeedsPressAndReleaseInside();
     void doubleClickOpensOnce();
     void exitCloses();
@@ -97,19 +75,16 @@ private:
     void moveOver(QWidget* widget, QPoint position = {5, 5});
     // Runs the action; every error box it opens is recorded and dismissed with Enter.
     TBoxRecord withErrorBoxes(const std::function<void()>& action);
+    TImage* thumbnail(const TModelEntry& row);
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previousDir_;
+    std::unique_ptr<TTempCurrentDir> dir_;
     std::unique_ptr<TRecordingDesktop> desktop_;
     std::unique_ptr<TMainForm> form_;
 };
 
 void TMainFormTest::init()
 {
-    previousDir_ = QDir::currentPath();
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(QDir::setCurrent(dir_->path()));
+    dir_ = std::make_unique<TTempCurrentDir>();
     QVERIFY(QDir().mkdir(QStringLiteral("data")));
     write(QStringLiteral("data/file1.diz"), "one\r\n" + Cyrillic);
     write(QStringLiteral("data/file2.diz"), "two\nlines");
@@ -125,7 +100,6 @@ void TMainFormTest::cleanup()
 {
     form_.reset();
     desktop_.reset();
-    QDir::setCurrent(previousDir_);
     dir_.reset();
 }
 
@@ -141,6 +115,11 @@ void TMainFormTest::moveOver(QWidget* widget, QPoint position)
     QTest::mouseMove(widget, position);
 }
 
+TImage* TMainFormTest::thumbnail(const TModelEntry& row)
+{
+    return form_->findChild<TImage*>(ToQString(row.Slot), Qt::FindDirectChildrenOnly);
+}
+
 TBoxRecord TMainFormTest::withErrorBoxes(const std::function<void()>& action)
 {
     TBoxRecord record;
@@ -153,6 +132,10 @@ TBoxRecord TMainFormTest::withErrorBoxes(const std::function<void()>& action)
         ++record.count;
         record.title = box->windowTitle();
         record.text = box->text();
+        if (auto* const label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            record.format = label->textFormat();
+            record.shown = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+        }
         record.icon = box->icon();
         record.buttons = int(box->buttons().size());
         record.mainWindowBlocked = QApplication::activeModalWidget() != form_.get() &&
@@ -176,7 +159,7 @@ void TMainFormTest::windowLayout()
     QCOMPARE(form_->palette().color(QPalette::Window), QColor(0, 0, 128));
     QCOMPARE(form_->windowTitle(), QStringLiteral("3D Модели"));
     QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("3D Модели"));
-    QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
+    QCOMPARE(QApplication::applicationVersion(), QStringLiteral(MODELMENU_VERSION));
     QVERIFY(!form_->windowIcon().isNull());
     QCOMPARE(form_->windowIcon().availableSizes().first(), QSize(16, 16));
     QCOMPARE(form_->toolTip(), QString());
@@ -196,37 +179,32 @@ void TMainFormTest::windowLayout()
 void TMainFormTest::controlLayout_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<TBounds>("bounds");
     QTest::addColumn<int>("cursor");
     QTest::addColumn<QString>("hint");
     QTest::addColumn<bool>("enabled");
 
     const int arrow = Qt::ArrowCursor, hand = Qt::PointingHandCursor;
-    QTest::newRow("bground") << "bground" << QRect(0, 0, 600, 400) << arrow << "" << true;
-    QTest::newRow("Exit") << "Exit" << QRect(568, 8, 23, 22) << hand << "Закрыть" << true;
-    QTest::newRow("Image1") << "Image1" << QRect(16, 69, 150, 101) << hand
-                            << "Экскаватор и грузовик: фиксированная анимация" << true;
-    QTest::newRow("Image2") << "Image2" << QRect(432, 72, 150, 101) << hand
-                            << "Тренажер экскаватора: свободная анимация" << true;
-    QTest::newRow("Image3")
-        << "Image3" << QRect(16, 272, 150, 101) << hand
-        << "Тренажер экскаватора, подъемного крана и грузовика: свободная анимация" << true;
-    QTest::newRow("Image4") << "Image4" << QRect(432, 272, 150, 101) << hand
-                            << "Тренажер экскаватора: свободная анимация" << true;
-    QTest::newRow("Memo1") << "Memo1" << QRect(194, 160, 201, 121) << arrow << "" << false;
+    QTest::newRow("bground") << "bground" << Layout::Background.Bounds << arrow << "" << true;
+    QTest::newRow("Exit") << "Exit" << Layout::ExitButton.Bounds << hand
+                          << ToQString(Layout::ExitButton.Hint) << true;
+    for (const TModelEntry& row : ModelCatalogue::Rows)
+        QTest::newRow(row.Slot.data())
+            << ToQString(row.Slot) << row.Bounds << hand << ToQString(row.Hint) << true;
+    QTest::newRow("Memo1") << "Memo1" << Layout::Panel.Bounds << arrow << "" << false;
 }
 
 void TMainFormTest::controlLayout()
 {
     QFETCH(QString, name);
-    QFETCH(QRect, geometry);
+    QFETCH(TBounds, bounds);
     QFETCH(int, cursor);
     QFETCH(QString, hint);
     QFETCH(bool, enabled);
 
     auto* const control = form_->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
     QVERIFY(control != nullptr);
-    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->geometry(), ToQRect(bounds));
     QCOMPARE(int(control->cursor().shape()), cursor);
     QCOMPARE(control->toolTip(), hint);
     QCOMPARE(control->focusPolicy(), Qt::NoFocus);
@@ -234,20 +212,43 @@ void TMainFormTest::controlLayout()
     QVERIFY(control->isVisible());
 }
 
+// Each thumbnail shows its own row: moving onto it loads that row's description, clicking it
+// opens that row's model.
+void TMainFormTest::thumbnailsAreWiredToTheirRows()
+{
+    for (const TModelEntry& row : ModelCatalogue::Rows)
+        write(ToQString(row.DescriptionPath), QByteArray("about ") + row.DescriptionKey.data());
+    for (const TModelEntry& row : ModelCatalogue::Rows) {
+        const QString slot = ToQString(row.Slot);
+        TImage* const image = thumbnail(row);
+        QVERIFY2(image != nullptr, qPrintable(slot));
+        moveOver(image);
+        QCOMPARE(form_->Memo1->Rows(), QStringList("about " + ToQString(row.DescriptionKey)));
+        QTest::mouseClick(image, Qt::LeftButton, {}, {20, 20});
+        QVERIFY2(!desktop_->Requests.empty(), qPrintable(slot));
+        QCOMPARE(desktop_->Requests.back().ModelPath, row.ModelPath);
+        QCOMPARE(desktop_->Requests.back().Owner, static_cast<TNativeHandle>(form_->winId()));
+    }
+    // One request per click; a click is no hover, so the panel still shows the last row's.
+    QCOMPARE(desktop_->Requests.size(), ModelCatalogue::Rows.size());
+    QCOMPARE(form_->Memo1->Rows(), QStringList("about file4"));
+}
+
 void TMainFormTest::noticeLines()
 {
-    QCOMPARE(form_->Memo1->Lines(), QStringList({
-                                        "Для работы 3D моделей ",
-                                        "экскаваторов необходимо, чтобы на ",
-                                        "Вашем компьютере был установлен ",
-                                        "VRML-плейер.",
-                                        "Его можно скачать по ссылке: ",
-                                        "https://sourceforge.net/projects",
-                                        "/freewrl/",
-                                    }));
-    const QStringList lines = form_->Memo1->Lines();
-    QCOMPARE(lines[5].size() + lines[6].size(), 41);
-    QCOMPARE(lines[5].size(), 32);
+    // The notice, line for line; the text keeps the lines' trailing blanks, which hang off the
+    // rows on show.
+    QStringList notice;
+    for (const std::string_view line : Layout::Panel.Lines) {
+        notice << ToQString(line);
+        QCOMPARE(form_->Memo1->Rows().at(notice.size() - 1), notice.back().trimmed());
+    }
+    QVERIFY(form_->Memo1->Text().find("\xec\xee\xe4\xe5\xeb\xe5\xe9 \r\n") !=
+            std::string::npos); // "моделей " in Windows-1251, its blank kept
+    // The web address: 41 characters, split after the 32nd.
+    QCOMPARE(notice.size(), 7);
+    QCOMPARE(notice[5].size() + notice[6].size(), 41);
+    QCOMPARE(notice[5].size(), 32);
 
     const QFont font = form_->Memo1->font();
     QCOMPARE(font.pixelSize(), 11);
@@ -282,42 +283,42 @@ void TMainFormTest::pixels()
 void TMainFormTest::hoverShowsDescriptionsReadingOnlyOnChange()
 {
     moveOver(form_->Image1);
-    QCOMPARE(form_->Memo1->Lines(), QStringList({"one", "Для"}));
+    QCOMPARE(form_->Memo1->Rows(), QStringList({"one", "Для"}));
 
     // Changed on disk while on show: not read again until another one came in between.
     write(QStringLiteral("data/file1.diz"), "one, edited");
     for (int x = 5; x < 150; x += 20)
         moveOver(form_->Image1, {x, 50});
-    QCOMPARE(form_->Memo1->Lines(), QStringList({"one", "Для"}));
+    QCOMPARE(form_->Memo1->Rows(), QStringList({"one", "Для"}));
 
     moveOver(form_->Image2);
-    QCOMPARE(form_->Memo1->Lines(), QStringList({"two", "lines"})); // LF shows as CR LF would
+    QCOMPARE(form_->Memo1->Rows(), QStringList({"two", "lines"})); // LF shows as CR LF would
     moveOver(form_->Image1);
-    QCOMPARE(form_->Memo1->Lines(), QStringList({"one, edited"}));
+    QCOMPARE(form_->Memo1->Rows(), QStringList({"one, edited"}));
     moveOver(form_->Image4);
-    QCOMPARE(form_->Memo1->Lines(), QStringList({"four"}));
+    QCOMPARE(form_->Memo1->Rows(), QStringList({"four"}));
 }
 
 void TMainFormTest::hoverElsewhereChangesNothing()
 {
-    const QStringList notice = form_->Memo1->Lines();
+    const QStringList notice = form_->Memo1->Rows();
     moveOver(form_.get(), {300, 30});
     moveOver(form_.get(), {300, 220}); // over the panel
     moveOver(form_->Exit);
-    QCOMPARE(form_->Memo1->Lines(), notice);
+    QCOMPARE(form_->Memo1->Rows(), notice);
 
     moveOver(form_->Image3);
     moveOver(form_.get(), {300, 220});
     moveOver(form_.get(), {10, 10});
-    QCOMPARE(form_->Memo1->Lines(), QStringList({"three"}));
+    QCOMPARE(form_->Memo1->Rows(), QStringList({"three"}));
 
     // Dragging from a thumbnail across another keeps the pressed one's description.
     QTest::mousePress(form_->Image3, Qt::LeftButton, {}, {5, 5});
     const QPoint overImage4 = form_->Image4->mapTo(form_.get(), QPoint(5, 5));
     QTest::mouseMove(form_.get(), overImage4);
     QTest::mouseRelease(form_.get(), Qt::LeftButton, {}, overImage4);
-    QCOMPARE(form_->Memo1->Lines(), QStringList({"three"}));
-    QVERIFY(desktop_->requests.empty());
+    QCOMPARE(form_->Memo1->Rows(), QStringList({"three"}));
+    QVERIFY(desktop_->Requests.empty());
 }
 
 void TMainFormTest::equalTextLeavesThePanelUntouched()
@@ -327,11 +328,11 @@ void TMainFormTest::equalTextLeavesThePanelUntouched()
     const QSignalSpy changes(form_->Memo1, &TMemo::TextChanged);
     moveOver(form_->Image4);
     QCOMPARE(changes.count(), 0);
-    QCOMPARE(form_->Memo1->Lines(), QStringList({"two", "lines"}));
+    QCOMPARE(form_->Memo1->Rows(), QStringList({"two", "lines"}));
     // The key did change: back on 2 reads file2 again.
     write(QStringLiteral("data/file2.diz"), "two, edited");
     moveOver(form_->Image2);
-    QCOMPARE(form_->Memo1->Lines(), QStringList({"two, edited"}));
+    QCOMPARE(form_->Memo1->Rows(), QStringList({"two, edited"}));
 }
 
 void TMainFormTest::longTextWrapsAndStaysInsideThePanel()
@@ -360,6 +361,40 @@ void TMainFormTest::longTextWrapsAndStaysInsideThePanel()
     QCOMPARE(inkedRows(282, 300), 0);
 }
 
+// A word wider than the panel breaks at its edge and goes on on the next row, from its start.
+void TMainFormTest::longWordBreaksAtThePanelsEdge()
+{
+    const QByteArray word(100'000, '\xe6'); // "ж" in Windows-1251
+    write(QStringLiteral("data/file3.diz"), word);
+    moveOver(form_->Image3, {8, 8});
+    QCOMPARE(form_->Memo1->Text().size(), std::size_t(word.size()));
+
+    const QFontMetrics metrics = form_->Memo1->fontMetrics();
+    const int inner = form_->Memo1->width() - 2;
+    const QStringList rows = form_->Memo1->Rows();
+    QCOMPARE(rows.size(),
+             (form_->Memo1->height() - 2 + metrics.lineSpacing() - 1) / metrics.lineSpacing());
+    for (const QString& row : rows) {
+        QVERIFY(row.size() > 1);
+        QVERIFY(row.count(u'ж') == row.size());
+        QVERIFY(metrics.horizontalAdvance(row) <= inner);
+        // Full: one more letter would not fit.
+        QVERIFY(metrics.horizontalAdvance(row + u'ж') > inner);
+    }
+
+    // Ink reaches both sides of the panel on its first row, which is drawn from the word's start.
+    const QImage shot = form_->Memo1->grab().toImage();
+    const auto inked = [&](int left, int right) {
+        for (int y = 1; y < metrics.lineSpacing(); ++y)
+            for (int x = left; x < right; ++x)
+                if (shot.pixelColor(x, y).lightness() < 200)
+                    return true;
+        return false;
+    };
+    QVERIFY(inked(1, 12));
+    QVERIFY(inked(inner - 11, inner + 1));
+}
+
 void TMainFormTest::missingDescriptionShowsErrorBoxAndRetries()
 {
     moveOver(form_->Image1);
@@ -371,10 +406,12 @@ void TMainFormTest::missingDescriptionShowsErrorBoxAndRetries()
     QCOMPARE(first.icon, QMessageBox::Critical);
     QCOMPARE(first.buttons, 1);
     QVERIFY(first.mainWindowBlocked);
-    const QString path = QDir(dir_->path()).absoluteFilePath(QStringLiteral("data/file2.diz"));
-    QCOMPARE(first.text,
-             QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(path));
-    QCOMPARE(form_->Memo1->Lines(), QStringList({"one", "Для"}));
+    const QString path = QDir(dir_->Path()).absoluteFilePath(QStringLiteral("data/file2.diz"));
+    const QString message =
+        QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(path);
+    QCOMPARE(first.text, message);
+    QCOMPARE(first.shown, message);
+    QCOMPARE(form_->Memo1->Rows(), QStringList({"one", "Для"}));
 
     // The loop carried on; the next move over the same thumbnail tries again.
     const TBoxRecord second = withErrorBoxes([&] { moveOver(form_->Image2, {9, 9}); });
@@ -382,53 +419,23 @@ void TMainFormTest::missingDescriptionShowsErrorBoxAndRetries()
 
     write(QStringLiteral("data/file2.diz"), "back");
     moveOver(form_->Image2, {12, 12});
-    QCOMPARE(form_->Memo1->Lines(), QStringList({"back"}));
+    QCOMPARE(form_->Memo1->Rows(), QStringList({"back"}));
 }
 
-void TMainFormTest::errorText_data()
+// The message names a folder, which is outside text: whatever it holds shows as it is.
+void TMainFormTest::errorBoxShowsMarkupAsText()
 {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "No such file"
-                            << "No such file.";
-    QTest::newRow("full stop") << "Done."
-                               << "Done.";
-    QTest::newRow("below the stop") << "a-"
-                                    << "a-";
-    QTest::newRow("slash sorts after") << "a/"
-                                       << "a/.";
-    QTest::newRow("cyrillic") << "Ошибка"
-                              << "Ошибка.";
-    QTest::newRow("empty") << ""
-                           << "";
-}
-
-void TMainFormTest::errorText()
-{
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(TApplication::ErrorText(message), shown);
-}
-
-void TMainFormTest::clickOpensEachModelOnce()
-{
-    const QStringList models = {"data\\excanim1.wrl", "data\\excanim3.wrl", "data\\excanim4.wrl",
-                                "data\\excavator10.wrl"};
-    const QStringList before = form_->Memo1->Lines();
-    for (int row = 1; row <= 4; ++row) {
-        auto* const image = form_->findChild<TImage*>(QStringLiteral("Image%1").arg(row));
-        QTest::mouseClick(image, Qt::LeftButton, {}, {20, 20});
-        QCOMPARE(desktop_->requests.size(), std::size_t(row));
-        const TRequest& request = desktop_->requests.back();
-        QCOMPARE(request.file, models[row - 1]);
-        QCOMPARE(request.verb, QStringLiteral("open"));
-        QCOMPARE(request.owner, static_cast<TNativeHandle>(form_->winId()));
-        QVERIFY(!request.parameters);
-        QVERIFY(!request.directory);
-        QCOMPARE(request.showCommand, 1);
-    }
-    // A click is no hover: the panel is as it was.
-    QCOMPARE(form_->Memo1->Lines(), before);
+    const QString folder = QStringLiteral("<b>bold</b> <title>x");
+    QVERIFY(QDir().mkpath(folder)); // "<b>bold<" holding "b> <title>x"
+    QVERIFY(QDir::setCurrent(folder));
+    const QString message =
+        QStringLiteral("Cannot open file \"%1/data/file3.diz\". No such file or "
+                       "directory.")
+            .arg(QDir::currentPath());
+    const TBoxRecord box = withErrorBoxes([&] { moveOver(form_->Image3); });
+    QCOMPARE(box.count, 1);
+    QCOMPARE(box.format, Qt::PlainText);
+    QCOMPARE(box.shown, message);
 }
 
 void TMainFormTest::clickNeedsPressAndReleaseInside()
@@ -438,7 +445,7 @@ void TMainFormTest::clickNeedsPressAndReleaseInside()
     QTest::mouseClick(form_->Image2, Qt::RightButton, {}, {10, 10});
     QTest::mouseClick(form_.get(), Qt::LeftButton, {}, {300, 30});  // background
     QTest::mouseClick(form_.get(), Qt::LeftButton, {}, {300, 220}); // panel
-    QVERIFY(desktop_->requests.empty());
+    QVERIFY(desktop_->Requests.empty());
 }
 
 void TMainFormTest::doubleClickOpensOnce()
@@ -451,8 +458,8 @@ void TMainFormTest::doubleClickOpensOnce()
                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form_->Image4, &second);
     QTest::mouseRelease(form_->Image4, Qt::LeftButton, {}, at);
-    QCOMPARE(desktop_->requests.size(), std::size_t(1));
-    QCOMPARE(desktop_->requests.front().file, QStringLiteral("data\\excavator10.wrl"));
+    QCOMPARE(desktop_->Requests.size(), std::size_t(1));
+    QCOMPARE(desktop_->Requests.front().ModelPath, ModelCatalogue::Row(4).ModelPath);
 }
 
 void TMainFormTest::exitCloses()

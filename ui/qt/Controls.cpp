@@ -1,6 +1,8 @@
 #include "Controls.h"
 
-#include <QFontDatabase>
+#include "Converted.h"
+#include "PanelRows.h"
+
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,39 +10,20 @@
 #include <QStringEncoder>
 #include <QStyleOptionButton>
 #include <QToolTip>
-#include <algorithm>
 
 namespace {
 
-// Descriptions and the program's own texts are Windows-1251.
+// Descriptions are 8-bit text in Windows-1251, the code page of the menu's Russian texts.
 constexpr const char* DescriptionEncoding = "windows-1251";
-
-QString TwiceAsLarge(const QString& picture)
-{
-    const auto dot = picture.lastIndexOf(u'.');
-    return picture.left(dot) + QStringLiteral("@2x") + picture.mid(dot);
-}
 
 } // namespace
 
-QFont MakeFont(const Layout::TFontSpec& style)
+TImage::TImage(const Layout::TPictureLayout& layout, QWidget* parent)
+    : QWidget(parent), picture_(PicturePath(layout.Picture)),
+      picture2xPath_(PicturePath(layout.Picture, 2))
 {
-    // The first installed family is asked for by name: a missing one would send every lookup
-    // through fontconfig's fallbacks.
-    const auto installed =
-        std::find_if(style.Families.begin(), style.Families.end(),
-                     [](const QString& family) { return QFontDatabase::hasFamily(family); });
-    QFont font(installed == style.Families.end() ? style.Families.back() : *installed);
-    font.setPixelSize(style.PixelSize);
-    font.setWeight(static_cast<QFont::Weight>(style.Weight));
-    return font;
-}
-
-TImage::TImage(const QString& name, const QRect& bounds, const QString& picture, QWidget* parent)
-    : QWidget(parent), picture_(picture), picture2xPath_(TwiceAsLarge(picture))
-{
-    setObjectName(name);
-    setGeometry(bounds);
+    setObjectName(ToQString(layout.Name));
+    setGeometry(ToQRect(layout.Bounds));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -85,13 +68,13 @@ void TImage::mouseReleaseEvent(QMouseEvent* event)
 TSpeedButton::TSpeedButton(const Layout::TButtonLayout& layout, QWidget* parent)
     : QAbstractButton(parent)
 {
-    setObjectName(layout.Name);
-    setGeometry(layout.Bounds);
-    setText(layout.Caption);
-    setFont(MakeFont(layout.Font));
+    setObjectName(ToQString(layout.Name));
+    setGeometry(ToQRect(layout.Bounds));
+    setText(ToQString(layout.Caption));
+    setFont(ToQFont(layout.Font));
     setFocusPolicy(Qt::NoFocus);
     QPalette colours = palette();
-    colours.setColor(QPalette::ButtonText, layout.Font.Colour);
+    colours.setColor(QPalette::ButtonText, ToQColor(layout.Font.Colour));
     setPalette(colours);
 }
 
@@ -112,39 +95,71 @@ void TSpeedButton::paintEvent(QPaintEvent*)
 
 TMemo::TMemo(const Layout::TMemoLayout& layout, QWidget* parent) : QWidget(parent)
 {
-    setObjectName(layout.Name);
-    setGeometry(layout.Bounds);
-    setFont(MakeFont(layout.Font));
+    setObjectName(ToQString(layout.Name));
+    setGeometry(ToQRect(layout.Bounds));
+    setFont(ToQFont(layout.Font));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     // Disabled, it shows the same grey on white as enabled.
     QPalette colours = palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        colours.setColor(group, QPalette::Text, layout.Font.Colour);
-        colours.setColor(group, QPalette::Base, layout.Background);
+        colours.setColor(group, QPalette::Text, ToQColor(layout.Font.Colour));
+        colours.setColor(group, QPalette::Base, ToQColor(layout.Background));
     }
     setPalette(colours);
     setEnabled(false);
 
-    for (const char* line : layout.Lines)
-        lines_ << QString::fromUtf8(line);
+    // A single-byte code page: each byte decodes on its own, so the table is decoded once.
+    QStringDecoder toText(DescriptionEncoding);
+    for (int byte = 0; byte < 256; ++byte) {
+        const char piece = static_cast<char>(byte);
+        const QString character = toText(QByteArrayView(&piece, 1));
+        characters_[static_cast<std::size_t>(byte)] =
+            character.size() == 1 ? character.front() : QChar(QChar::ReplacementCharacter);
+    }
+
+    QStringList notice;
+    for (const std::string_view line : layout.Lines)
+        notice << ToQString(line);
     QStringEncoder toBytes(DescriptionEncoding);
-    const QByteArray bytes = toBytes(lines_.join(QStringLiteral("\r\n")));
+    const QByteArray bytes = toBytes(notice.join(QStringLiteral("\r\n")));
     text_ = TPanelText(bytes.toStdString());
+    LayOutRows();
 }
 
 void TMemo::LoadFromFile(const std::string& path)
 {
     if (!text_.LoadFromFile(path))
         return;
-    QStringDecoder toText(DescriptionEncoding);
-    const QString text =
-        toText(QByteArrayView(text_.Text().data(), static_cast<qsizetype>(text_.Text().size())));
-    // Every CR is followed by LF once loaded: CR LF is the panel's one line break.
-    lines_ = text.split(QStringLiteral("\r\n"));
+    LayOutRows();
     update();
     emit TextChanged();
+}
+
+QString TMemo::Decoded(std::string_view bytes) const
+{
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes)
+        *out++ = characters_[static_cast<unsigned char>(byte)];
+    return text;
+}
+
+void TMemo::LayOutRows()
+{
+    const int margin = Layout::PanelMargin;
+    const QFontMetrics metrics = fontMetrics();
+    const int lineHeight = metrics.lineSpacing();
+    const int innerHeight = height() - 2 * margin;
+    const auto visibleRows = static_cast<std::size_t>((innerHeight + lineHeight - 1) / lineHeight);
+    const std::string_view text = text_.Text();
+    rows_.clear();
+    for (const TPanelRow& row :
+         WrapRows(text, width() - 2 * margin, visibleRows, [&](std::string_view piece) {
+             return metrics.horizontalAdvance(Decoded(piece));
+         }))
+        rows_ << Decoded(text.substr(row.Begin, row.End - row.Begin));
 }
 
 void TMemo::paintEvent(QPaintEvent*)
@@ -152,9 +167,13 @@ void TMemo::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
     painter.setPen(palette().color(QPalette::Text));
-    // A one-pixel margin as an edit control keeps; what does not fit below stays unseen.
-    painter.drawText(rect().adjusted(1, 1, -1, -1),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, lines_.join(u'\n'));
+    // What does not fit below stays unseen.
+    const int margin = Layout::PanelMargin;
+    QRect row(margin, margin, width() - 2 * margin, fontMetrics().lineSpacing());
+    for (const QString& text : rows_) {
+        painter.drawText(row, Qt::AlignHCenter | Qt::AlignTop, text);
+        row.translate(0, row.height());
+    }
 }
 
 bool THintFilter::eventFilter(QObject* watched, QEvent* event)

@@ -11,8 +11,6 @@ class TApplication : public QApplication
     Q_OBJECT
 
 public:
-    static constexpr const char* Title = "3D Модели";
-
     TApplication(int& argc, char** argv);
 
     // Runs an event handler the way the loop runs them all: an exception that leaves it is
@@ -30,9 +28,6 @@ public:
 
     // The backstop for anything else that throws out of an event.
     bool notify(QObject* receiver, QEvent* event) override;
-
-    // The error box's text: the message, with a full stop added when it ends after '.'.
-    static QString ErrorText(const QString& message);
 
 private:
     static void ReportException(std::exception_ptr error) noexcept;

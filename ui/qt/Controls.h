@@ -7,8 +7,8 @@
 #include <QAbstractButton>
 #include <QPixmap>
 #include <QWidget>
-
-QFont MakeFont(const Layout::TFontSpec& style);
+#include <array>
+#include <string_view>
 
 // A picture control: draws its picture from the top-left corner, unscaled.
 // Reports pointer movement and clicks (press and release of the primary button inside it).
@@ -17,7 +17,7 @@ class TImage : public QWidget
     Q_OBJECT
 
 public:
-    TImage(const QString& name, const QRect& bounds, const QString& picture, QWidget* parent);
+    TImage(const Layout::TPictureLayout& layout, QWidget* parent);
 
 signals:
     void MouseMove();
@@ -49,9 +49,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The description panel: grey lines centred on white, word-wrapped, clipped at its bottom edge.
-// Disabled, so it never takes focus, selection or scrolling. Shows 8-bit descriptions as
-// Windows-1251.
+// The description panel: grey rows centred on white, word-wrapped, clipped at its bottom edge.
+// Disabled, so it never takes focus, selection or scrolling. Holds its text as the 8-bit
+// Windows-1251 it was loaded as, and lays out, once per new text, only the rows that fit.
 class TMemo : public QWidget, public TDescriptionPanel
 {
     Q_OBJECT
@@ -61,8 +61,11 @@ public:
 
     void LoadFromFile(const std::string& path) override;
 
-    // The lines on show, as the panel holds them.
-    const QStringList& Lines() const noexcept { return lines_; }
+    // The whole text, as loaded: Windows-1251, CR LF between lines.
+    const std::string& Text() const noexcept { return text_.Text(); }
+
+    // The rows on show, from the top; the last may be cut by the bottom edge.
+    const QStringList& Rows() const noexcept { return rows_; }
 
 signals:
     void TextChanged();
@@ -71,8 +74,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString Decoded(std::string_view bytes) const;
+    void LayOutRows();
+
+    std::array<QChar, 256> characters_; // each Windows-1251 byte's character
     TPanelText text_;
-    QStringList lines_;
+    QStringList rows_;
 };
 
 // Shows tooltips with the menu's own timing, in the system's tooltip colours.

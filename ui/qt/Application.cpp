@@ -1,5 +1,8 @@
 #include "Application.h"
 
+#include "Converted.h"
+#include "Identity.h"
+
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <exception>
@@ -36,8 +39,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // taskbars find the entry's icon for the window.
     setApplicationName(QStringLiteral("modelmenu"));
     setDesktopFileName(QStringLiteral("ru.lotmira.modelmenu"));
-    setApplicationDisplayName(QString::fromUtf8(Title));
-    setApplicationVersion(QStringLiteral(MODELMENU_VERSION));
+    setApplicationDisplayName(ToQString(Identity::Title));
+    setApplicationVersion(ToQString(Identity::Version));
     setWindowIcon(ApplicationIcon());
     setStyle(new THintStyle); // the application takes ownership
     installEventFilter(&hints_);
@@ -53,26 +56,21 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     return true;
 }
 
-QString TApplication::ErrorText(const QString& message)
-{
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
-}
-
 void TApplication::ReportException(std::exception_ptr error) noexcept
 {
-    QString message = QStringLiteral("Unknown error");
+    std::string message = "Unknown error";
     try {
         std::rethrow_exception(std::move(error));
     } catch (const std::exception& known) {
-        // Messages carry file names, which are bytes in the locale's encoding.
-        message = QString::fromLocal8Bit(known.what());
+        message = known.what();
     } catch (...) {
     }
+    // Messages carry file names, which are bytes in the locale's encoding. They are shown as
+    // they are: a name holding markup must not be taken for markup.
+    QMessageBox box(QMessageBox::Critical, applicationDisplayName(),
+                    QString::fromLocal8Bit(Identity::ErrorText(message)), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     // Application-modal: the main window takes no pointer input until the box is dismissed.
-    QMessageBox box(QMessageBox::Critical, applicationDisplayName(), ErrorText(message),
-                    QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

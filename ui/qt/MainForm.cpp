@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "Application.h"
+#include "Converted.h"
 #include "ModelCatalogue.h"
 
 #include <QGuiApplication>
@@ -20,17 +21,16 @@ struct TThumbnailEvents
 
 TMainForm::TMainForm(TDesktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      bground(new TImage(Layout::Background.Name, Layout::Background.Bounds,
-                         Layout::Background.Picture, this)),
+      bground(new TImage(Layout::Background, this)),
       Exit(new TSpeedButton(Layout::ExitButton, this)), Image1(CreateThumbnail(1)),
       Image2(CreateThumbnail(2)), Image3(CreateThumbnail(3)), Image4(CreateThumbnail(4)),
       Memo1(new TMemo(Layout::Panel, this)), desktop_(desktop), controller_(*Memo1)
 {
     setObjectName(QStringLiteral("MainForm"));
-    setFixedSize(Layout::Window.ClientSize);
-    setFont(MakeFont(Layout::Window.Font));
+    setFixedSize(Layout::Window.Width, Layout::Window.Height);
+    setFont(ToQFont(Layout::Window.Font));
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, Layout::Window.Colour);
+    colours.setColor(QPalette::Window, ToQColor(Layout::Window.Colour));
     setPalette(colours);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
@@ -43,7 +43,7 @@ TMainForm::TMainForm(TDesktop& desktop, QWidget* parent)
     setWindowTitle(QGuiApplication::applicationDisplayName());
 
     Exit->setCursor(Qt::PointingHandCursor);
-    Exit->setToolTip(QString::fromUtf8(Layout::ExitButton.Hint));
+    Exit->setToolTip(ToQString(Layout::ExitButton.Hint));
     connect(Exit, &TSpeedButton::clicked, this, Handler(&TMainForm::ExitClick));
 
     // Centred on the screen by the window itself: there may be no window manager to do it.
@@ -60,13 +60,9 @@ TImage* TMainForm::CreateThumbnail(int row)
         {&TMainForm::Image4MouseMove, &TMainForm::Image4Click},
     }};
     const TModelEntry& entry = ModelCatalogue::Row(row);
-    const auto& bounds = entry.Bounds;
-    const QString slot = QString::fromUtf8(entry.Slot.data(), qsizetype(entry.Slot.size()));
-    auto* const image =
-        new TImage(slot, QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height),
-                   QString::fromUtf8(Layout::ThumbnailPicture).arg(slot), this);
+    auto* const image = new TImage(Layout::Thumbnail(entry), this);
     image->setCursor(Qt::PointingHandCursor);
-    image->setToolTip(QString::fromUtf8(entry.Hint.data(), qsizetype(entry.Hint.size())));
+    image->setToolTip(ToQString(entry.Hint));
     image->setMouseTracking(true); // moves without a pressed button count too
     const TThumbnailEvents& events = Events[static_cast<std::size_t>(row - 1)];
     connect(image, &TImage::MouseMove, this, Handler(events.OnMouseMove));

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// What identifies the program to the desktop and to the user.
+namespace Identity {
+
+// The taskbar's text and the error box's caption.
+inline constexpr std::string_view Title = "3D Модели";
+
+// The project's version, set once in the build.
+inline constexpr std::string_view Version = MODELMENU_VERSION;
+
+// What the error box shows for an error's message: the message, with a full stop added when its
+// last character sorts after '.'. Messages are UTF-8, whose bytes of a non-ASCII character all
+// sort after '.', so comparing the last byte gives the same answer as comparing the character.
+std::string ErrorText(std::string_view message);
+
+} // namespace Identity

@@ -1,0 +1,130 @@
+// What the core asks of Windows: loading a description file and converting texts. The core's
+// one file that speaks the Windows API.
+#include "DescriptionFile.h"
+#include "WideText.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <windows.h>
+
+namespace {
+
+// Closes the handle on every way out of a load.
+class TFileHandle
+{
+public:
+    explicit TFileHandle(HANDLE handle) noexcept : handle_(handle) {}
+    ~TFileHandle()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle_);
+    }
+    TFileHandle(const TFileHandle&) = delete;
+    TFileHandle& operator=(const TFileHandle&) = delete;
+
+    HANDLE get() const noexcept { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+// The path as the system expands it against the current directory.
+std::string AbsolutePath(const std::wstring& path)
+{
+    std::wstring absolute(::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
+    const DWORD length = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(absolute.size()),
+                                            absolute.data(), nullptr);
+    if (length == 0 || length >= absolute.size())
+        return Utf8(path);
+    absolute.resize(length);
+    return Utf8(absolute);
+}
+
+// The system's own text for an error code.
+std::string SystemReason(DWORD error)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0)
+        return "System error " + std::to_string(error);
+    std::string reason = Utf8(std::wstring_view(text, length));
+    ::LocalFree(text);
+    return reason;
+}
+
+[[noreturn]] void ThrowOpenError(const std::wstring& path, std::string_view reason)
+{
+    throw TFileOpenError(AbsolutePath(path), reason);
+}
+
+} // namespace
+
+std::string ReadDescriptionFile(const std::string& path, std::size_t capacity)
+{
+    const std::wstring widePath = Wide(path);
+
+    // A directory cannot be opened as a file, and the system would only say "access denied".
+    const DWORD attributes = ::GetFileAttributesW(widePath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        ThrowOpenError(widePath, DescriptionLoad::IsADirectory);
+
+    // Shared with readers, closed to writers while it is open: a file that another program
+    // holds open for writing fails here with the system's sharing-violation text.
+    const TFileHandle file(::CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE)
+        ThrowOpenError(widePath, SystemReason(::GetLastError()));
+    // Only files on disk are read: a pipe or a device would block or never end.
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+        ThrowOpenError(widePath, DescriptionLoad::NotARegularFile);
+
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size))
+        ThrowOpenError(widePath, SystemReason(::GetLastError()));
+    DescriptionLoad::RequireCapacity(static_cast<std::uint64_t>(size.QuadPart), capacity);
+
+    // Exactly the size the file had when opened, in as few reads as the system allows.
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        DWORD got = 0;
+        const DWORD wanted =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, MAXDWORD));
+        if (!::ReadFile(file.get(), bytes.data() + filled, wanted, &got, nullptr))
+            ThrowOpenError(widePath, SystemReason(::GetLastError()));
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.resize(filled);
+    return DescriptionLoad::TextFromBytes(std::move(bytes), capacity);
+}
+
+std::wstring Wide(std::string_view utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int size = static_cast<int>(utf8.size());
+    std::wstring wide(
+        static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+        L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(),
+                          static_cast<int>(wide.size()));
+    return wide;
+}
+
+std::string Utf8(std::wstring_view wide)
+{
+    if (wide.empty())
+        return {};
+    const int size = static_cast<int>(wide.size());
+    std::string utf8(static_cast<std::size_t>(::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size,
+                                                                    nullptr, 0, nullptr, nullptr)),
+                     '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), static_cast<int>(utf8.size()),
+                          nullptr, nullptr);
+    return utf8;
+}
