@@ -13,7 +13,8 @@
 
 namespace {
 
-// Descriptions are 8-bit text in Windows-1251, the code page of the menu's Russian texts.
+// Descriptions are 8-bit text in Windows-1251. The notice, written in UTF-8 like all the program's
+// own texts, is converted to it once at start, so that the panel holds one kind of text.
 constexpr const char* DescriptionEncoding = "windows-1251";
 
 } // namespace
