@@ -221,6 +221,8 @@ void TimeClicks(benchmark::State& state, TDesktop& desktop)
     state.counters["opened"] = double(state.iterations());
 }
 
+// The menu's way where the kernel has process descriptors: xdg-open is spawned and the event
+// loop collects it when it ends.
 void BM_OpenModelShellDesktop(benchmark::State& state)
 {
     TShellDesktop desktop(TShellDesktop::TCollection::ProcessDescriptor);

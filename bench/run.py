@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Measures the menu against its goals and prints the figures as Markdown tables.
 
-    python3 bench/run.py [--rounds N] [--skip-install]
+    python3 bench/run.py [--rounds N] [--parts startup,hot,hover] [--skip-install]
 
 Builds a Release tree in build-bench/, starts its own Xvfb, times each program's first painted
 frame from outside (bench_first_frame) side by side, round after round, after a warm-up, runs
-the Google Benchmark hot paths and counts the system calls of equal-key hovers under strace.
+the Google Benchmark hot paths, counts the system calls of equal-key hovers under strace, and
+times hovers on the real window with descriptions from 1 KiB to 16 MiB (bench_hover_panel),
+one fresh process per description, beside the bare Qt window's peak RSS.
 Run by hand, as root or with sudo for the bench-only packages; it is not a test.
 """
 import argparse
@@ -31,6 +33,13 @@ GOAL_RSS_OVER_BARE_MIB = 8
 GOAL_HOVER_NS = 50
 GOAL_LOAD_1MIB_MS = 5
 GOAL_OPEN_MS = 5
+GOAL_HOVER_PAINTED_MS = 20
+GOAL_HOVER_RSS_OVER_BARE_MIB = 8  # plus twice the description's size, for the 16 MiB one
+
+PARTS = ("startup", "hot", "hover")
+
+# "Экскаватор копает грунт." in Windows-1251, as the shipped descriptions are written.
+DESCRIPTION_LINE = "Экскаватор копает грунт. ".encode("cp1251")
 
 
 def run(command, **kwargs):
@@ -57,7 +66,8 @@ def build():
     run(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release",
          "-DBUILD_TESTING=OFF"], stdout=subprocess.DEVNULL)
     run(["cmake", "--build", BUILD, "-j", str(os.cpu_count() or 2), "--target", "modelmenu",
-         "bench_bare_window", "bench_first_frame", "bench_hot_paths"], stdout=subprocess.DEVNULL)
+         "bench_bare_window", "bench_first_frame", "bench_hot_paths", "bench_hover_panel"],
+        stdout=subprocess.DEVNULL)
 
 
 def start_xvfb():
@@ -93,10 +103,27 @@ def machine():
             "kernel": platform.release(), "qt": qt, "revision": revision}
 
 
+def display_env(display, runtime):
+    """The environment of a program shown on our Xvfb, with a private runtime folder."""
+    env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime)
+    env.pop("WAYLAND_DISPLAY", None)
+    env.pop("QT_QPA_PLATFORM", None)
+    return env
+
+
+def first_frame(command, env, cwd=ROOT):
+    """One start of `command` under bench_first_frame: its key=value figures as integers."""
+    out = subprocess.run([str(BUILD / "bench" / "bench_first_frame"), "--settle-ms", "300", "--",
+                          *command], cwd=cwd, env=env, capture_output=True, text=True,
+                         check=True).stdout
+    return {key: int(value) for key, value in (pair.split("=") for pair in out.split())
+            if key in ("frame_us", "map_us", "maxrss_kib", "cpu_us")}
+
+
 def startup(display, rounds, warmup):
     """First painted frame and peak RSS of each program, measured in turn round after round."""
     programs = {
-        "modelmenu": [str(BUILD / "ui" / "modelmenu")],
+        "modelmenu": [str(BUILD / "ui" / "qt" / "modelmenu")],
         "bare Qt window": [str(BUILD / "bench" / "bench_bare_window")],
         "bare Qt window + text": [str(BUILD / "bench" / "bench_bare_window"), "--text"],
         "zenity --info": ["zenity", "--info", "--text=3D Модели"],
@@ -104,10 +131,7 @@ def startup(display, rounds, warmup):
     }
     runtime = tempfile.mkdtemp(prefix="modelmenu-bench-runtime-")
     os.chmod(runtime, 0o700)
-    env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime)
-    env.pop("WAYLAND_DISPLAY", None)
-    env.pop("QT_QPA_PLATFORM", None)
-    watcher = str(BUILD / "bench" / "bench_first_frame")
+    env = display_env(display, runtime)
     samples = {name: {"frame_us": [], "map_us": [], "maxrss_kib": [], "cpu_us": []}
                for name in programs}
     names = list(programs)
@@ -116,15 +140,98 @@ def startup(display, rounds, warmup):
         shift = round_number % len(names)
         for name in names[shift:] + names[:shift]:
             # Started in the repository root, where the menu's data/ lies.
-            out = subprocess.run([watcher, "--settle-ms", "300", "--", *programs[name]], cwd=ROOT,
-                                 env=env, capture_output=True, text=True, check=True).stdout
-            values = dict(pair.split("=") for pair in out.split())
+            values = first_frame(programs[name], env)
             if round_number >= warmup:
                 for key in samples[name]:
-                    samples[name][key].append(int(values[key]))
+                    samples[name][key].append(values[key])
     shutil.rmtree(runtime, ignore_errors=True)
     return {name: {key: statistics.median(values) for key, values in measured.items()}
             | {"runs": len(measured["frame_us"])} for name, measured in samples.items()}
+
+
+def description(size, variant):
+    """About `size` bytes the way the shipped descriptions are: Windows-1251 text in CR LF lines,
+    each line ending in the variant letter, so that two variants differ from the first line."""
+    line = DESCRIPTION_LINE + variant + b"\r\n"
+    text = line * (size // len(line))
+    return text + variant * (size - len(text))
+
+
+def short_lines(count, variant):
+    """`count` short lines with Unix line breaks, which the panel turns into CR LF."""
+    return b"".join(b"%s %d\n" % (variant, number) for number in range(1, count + 1))
+
+
+HOVER_CASES = {
+    "1 KiB": lambda variant: description(1 << 10, variant),
+    "1 MiB": lambda variant: description(1 << 20, variant),
+    "16 MiB": lambda variant: description(16 << 20, variant),
+    "10,000 short lines": lambda variant: short_lines(10_000, variant),
+}
+
+
+def hover_panel(display, rounds, warmup, hovers=21):
+    """Hovers on the real window, one fresh process per description and round, beside the bare
+    Qt window started in the same rounds for its peak RSS."""
+    scratch = Path(tempfile.mkdtemp(prefix="modelmenu-bench-hover-"))
+    runtime = scratch / "runtime"
+    runtime.mkdir(mode=0o700)
+    env = display_env(display, str(runtime))
+    folders, sizes = {}, {}
+    for number, case in enumerate(HOVER_CASES):
+        folders[case] = scratch / f"case{number}"
+        (folders[case] / "data").mkdir(parents=True)
+        for row, variant in ((1, b"a"), (2, b"b")):
+            text = HOVER_CASES[case](variant)
+            (folders[case] / "data" / f"file{row}.diz").write_bytes(text)
+            sizes[case] = len(text)
+    program = str(BUILD / "bench" / "bench_hover_panel")
+    samples = {case: {"first_us": [], "later_us": [], "later_cpu_us": [], "all_us": [],
+                      "maxrss_kib": []} for case in HOVER_CASES}
+    bare_rss = []
+    names = list(HOVER_CASES) + ["bare Qt window"]
+    try:
+        for round_number in range(warmup + rounds):
+            shift = round_number % len(names)
+            for name in names[shift:] + names[:shift]:
+                if name == "bare Qt window":
+                    bare = first_frame([str(BUILD / "bench" / "bench_bare_window")], env)
+                    if round_number >= warmup:
+                        bare_rss.append(bare["maxrss_kib"])
+                    continue
+                done = subprocess.run([program, "--hovers", str(hovers)], cwd=folders[name],
+                                      env=env, capture_output=True, text=True)
+                if done.returncode != 0:
+                    sys.exit(f"bench_hover_panel failed on the {name} description: {done.stderr}")
+                out = done.stdout
+                if round_number < warmup:
+                    continue
+                lines = [dict(pair.split("=") for pair in line.split())
+                         for line in out.splitlines() if line.startswith("hover=")]
+                wall = [int(line["wall_us"]) for line in lines]
+                cpu = [int(line["cpu_us"]) for line in lines]
+                measured = samples[name]
+                measured["first_us"].append(wall[0])
+                # From the third hover on, both files have been loaded once.
+                measured["later_us"].extend(wall[2:])
+                measured["later_cpu_us"].extend(cpu[2:])
+                measured["all_us"].extend(wall)
+                # Its own peak since exec: ru_maxrss would count this script's memory as well.
+                measured["maxrss_kib"].append(int(out.split("peak_rss_kib=")[1].split()[0]))
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    results = {}
+    for case, measured in samples.items():
+        results[case] = {
+            "bytes": sizes[case], "processes": len(measured["first_us"]),
+            "first_us": statistics.median(measured["first_us"]),
+            "later_us": statistics.median(measured["later_us"]),
+            "later_cpu_us": statistics.median(measured["later_cpu_us"]),
+            "worst_us": max(measured["all_us"]),
+            "maxrss_kib": statistics.median(measured["maxrss_kib"]),
+            "maxrss_max_kib": max(measured["maxrss_kib"]),
+        }
+    return {"cases": results, "bare_rss_kib": statistics.median(bare_rss), "hovers": hovers}
 
 
 def hot_paths(repetitions):
@@ -166,41 +273,12 @@ def verdict(met):
     return "met" if met else "**missed**"
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--rounds", type=int, default=7, help="measured rounds (at least 5)")
-    parser.add_argument("--warmup", type=int, default=1)
-    parser.add_argument("--skip-install", action="store_true")
-    args = parser.parse_args()
-    if args.rounds < 5:
-        parser.error("--rounds must be at least 5: the figures are medians of five or more runs")
-
-    if not args.skip_install:
-        install()
-    build()
-    load_before = os.getloadavg()
-    xvfb, display = start_xvfb()
-    try:
-        started = startup(display, args.rounds, args.warmup)
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-    paths = hot_paths(max(args.rounds, 5))
-    hover = hover_syscalls(1_000_000)
-    host = machine()
-    load_after = os.getloadavg()
-
+def print_startup(started, warmup):
     menu, bare = started["modelmenu"], started["bare Qt window"]
     bare_text = started["bare Qt window + text"]
     zenity = started["zenity --info"]
-    print(f"Machine: {host['nproc']} CPUs, {host['cpu']}, {host['ram_gib']} GiB RAM, "
-          f"Linux {host['kernel']}, Qt {host['qt']}; tree {host['revision']}; "
-          f"{time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}")
-    print(f"Load average (1 min) {load_before[0]:.2f} before, {load_after[0]:.2f} after: figures from "
-          f"a machine busy with other work spread more.")
-    print()
     print(f"Startup under Xvfb 1280x1024x24, median of {menu['runs']} runs after "
-          f"{args.warmup} warm-up round(s):")
+          f"{warmup} warm-up round(s):")
     print()
     print("| program | exec → window mapped, ms | exec → first painted frame, ms | "
           "CPU time (user+sys), ms | peak RSS, MiB |")
@@ -209,17 +287,27 @@ def main():
         print(f"| {name} | {figures['map_us'] / 1000:.1f} | {figures['frame_us'] / 1000:.1f} | "
               f"{figures['cpu_us'] / 1000:.1f} | {figures['maxrss_kib'] / 1024:.1f} |")
     print()
-
+    print(f"For reference: modelmenu / bare Qt window + text = "
+          f"{menu['frame_us'] / bare_text['frame_us']:.2f}× first frame, "
+          f"+{(menu['maxrss_kib'] - bare_text['maxrss_kib']) / 1024:.1f} MiB peak RSS; "
+          f"modelmenu / bare Qt window CPU time = {menu['cpu_us'] / bare['cpu_us']:.2f}×; "
+          f"modelmenu / yad = {menu['frame_us'] / started['yad']['frame_us']:.2f}×.")
+    print()
     vs_bare = menu["frame_us"] / bare["frame_us"]
     vs_zenity = menu["frame_us"] / zenity["frame_us"]
     rss_over = (menu["maxrss_kib"] - bare["maxrss_kib"]) / 1024
-    hover_ns = paths["BM_HoverEqualKey"]["cpu_ns"]
-    load_ms = {name: paths[name]["real_ns"] / 1e6
-               for name in ("BM_ReadDescriptionFile/1048576", "BM_PanelLoadFromFile/1048576")}
-    open_ms = next(figures["real_ns"] for name, figures in paths.items()
-                   if name.startswith("BM_OpenModelShellDesktop")) / 1e6
+    return [
+        (f"first frame ≤ {GOAL_STARTUP_VS_BARE}× bare Qt window", f"{vs_bare:.2f}×",
+         vs_bare <= GOAL_STARTUP_VS_BARE),
+        (f"first frame ≤ {GOAL_STARTUP_VS_ZENITY}× zenity", f"{vs_zenity:.2f}×",
+         vs_zenity <= GOAL_STARTUP_VS_ZENITY),
+        (f"peak RSS ≤ bare Qt + {GOAL_RSS_OVER_BARE_MIB} MiB", f"+{rss_over:.1f} MiB",
+         rss_over <= GOAL_RSS_OVER_BARE_MIB),
+    ]
 
-    print(f"Hot paths, Google Benchmark, median of {max(args.rounds, 5)} repetitions:")
+
+def print_hot_paths(paths, hover, repetitions):
+    print(f"Hot paths, Google Benchmark, median of {repetitions} repetitions:")
     print()
     print("| benchmark | wall time | CPU time | counters |")
     print("| --- | ---: | ---: | --- |")
@@ -233,29 +321,113 @@ def main():
     for call in hover["calls"]:
         print(f"    {call}")
     print()
-    print(f"For reference: modelmenu / bare Qt window + text = "
-          f"{menu['frame_us'] / bare_text['frame_us']:.2f}× first frame, "
-          f"+{(menu['maxrss_kib'] - bare_text['maxrss_kib']) / 1024:.1f} MiB peak RSS; "
-          f"modelmenu / bare Qt window CPU time = {menu['cpu_us'] / bare['cpu_us']:.2f}×; "
-          f"modelmenu / yad = {menu['frame_us'] / started['yad']['frame_us']:.2f}×.")
+    hover_ns = paths["BM_HoverEqualKey"]["cpu_ns"]
+    goals = [
+        (f"equal-key hover ≤ {GOAL_HOVER_NS} ns", f"{hover_ns:.1f} ns",
+         hover_ns <= GOAL_HOVER_NS),
+        ("equal-key hover makes no system call", f"{hover['syscalls']} in {hover['moves']} moves",
+         hover["syscalls"] == 0 and hover["loads"] == 1),
+    ]
+    for name in ("BM_ReadDescriptionFile/1048576", "BM_PanelLoadFromFile/1048576"):
+        value = paths[name]["real_ns"] / 1e6
+        goals.append((f"1 MiB load ≤ {GOAL_LOAD_1MIB_MS} ms ({name})", f"{value:.2f} ms",
+                      value <= GOAL_LOAD_1MIB_MS))
+    # Both ways of collecting a finished xdg-open; the kernel decides which one the menu takes.
+    for way, prefix in (("process descriptor", "BM_OpenModelShellDesktop/"),
+                        ("setsid --fork intermediate", "BM_OpenModelShellDesktopIntermediate/")):
+        value = next(figures["real_ns"] for name, figures in paths.items()
+                     if name.startswith(prefix)) / 1e6
+        goals.append((f"click → back in the event loop ≤ {GOAL_OPEN_MS} ms, {way}, player "
+                      f"sleeping 10 s", f"{value:.2f} ms", value <= GOAL_OPEN_MS))
+    return goals
+
+
+def print_hover_panel(hovered):
+    bare_mib = hovered["bare_rss_kib"] / 1024
+    first = next(iter(hovered["cases"].values()))
+    print(f"Hover → panel painted on the real window (bench_hover_panel), {hovered['hovers']} "
+          f"hovers per process, thumbnails 1 and 2 in turn, {first['processes']} fresh processes "
+          f"per description; bare Qt window's peak RSS {bare_mib:.1f} MiB (median of the same "
+          f"rounds):")
     print()
+    print("| description | bytes | first hover, ms | later hovers, median ms | slowest, ms | "
+          "CPU per later hover, ms | peak RSS, MiB | over bare, MiB |")
+    print("| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |")
+    goals = []
+    for case, figures in hovered["cases"].items():
+        rss_mib = figures["maxrss_kib"] / 1024
+        print(f"| {case} | {figures['bytes']} | {figures['first_us'] / 1000:.1f} | "
+              f"{figures['later_us'] / 1000:.2f} | {figures['worst_us'] / 1000:.1f} | "
+              f"{figures['later_cpu_us'] / 1000:.2f} | {rss_mib:.1f} | "
+              f"+{rss_mib - bare_mib:.1f} |")
+        slower = max(figures["first_us"], figures["later_us"]) / 1000
+        goals.append((f"hover → panel painted ≤ {GOAL_HOVER_PAINTED_MS} ms, {case} "
+                      f"(first hover; later ones)",
+                      f"{figures['first_us'] / 1000:.1f} ms; {figures['later_us'] / 1000:.2f} ms",
+                      slower <= GOAL_HOVER_PAINTED_MS))
+    print()
+    big = hovered["cases"]["16 MiB"]
+    limit = bare_mib + GOAL_HOVER_RSS_OVER_BARE_MIB + 2 * big["bytes"] / 2**20
+    highest = big["maxrss_max_kib"] / 1024
+    goals.append((f"peak RSS, 16 MiB description ≤ bare Qt + {GOAL_HOVER_RSS_OVER_BARE_MIB} MiB "
+                  f"+ twice its size = {limit:.1f} MiB",
+                  f"{big['maxrss_kib'] / 1024:.1f} MiB (highest {highest:.1f})", highest <= limit))
+    return goals
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--rounds", type=int, default=7, help="measured rounds (at least 5)")
+    parser.add_argument("--warmup", type=int, default=1)
+    parser.add_argument("--parts", default=",".join(PARTS),
+                        help=f"which measurements, comma-separated (default: {','.join(PARTS)})")
+    parser.add_argument("--skip-install", action="store_true")
+    args = parser.parse_args()
+    if args.rounds < 5:
+        parser.error("--rounds must be at least 5: the figures are medians of five or more runs")
+    parts = args.parts.split(",")
+    if not parts or any(part not in PARTS for part in parts):
+        parser.error(f"--parts takes some of {', '.join(PARTS)}")
+
+    if not args.skip_install:
+        install()
+    build()
+    load_before = os.getloadavg()
+    started = hovered = None
+    if "startup" in parts or "hover" in parts:
+        xvfb, display = start_xvfb()
+        try:
+            if "startup" in parts:
+                started = startup(display, args.rounds, args.warmup)
+            if "hover" in parts:
+                hovered = hover_panel(display, args.rounds, args.warmup)
+        finally:
+            xvfb.terminate()
+            xvfb.wait()
+    repetitions = max(args.rounds, 5)
+    if "hot" in parts:
+        paths = hot_paths(repetitions)
+        hover = hover_syscalls(1_000_000)
+    host = machine()
+    load_after = os.getloadavg()
+
+    print(f"Machine: {host['nproc']} CPUs, {host['cpu']}, {host['ram_gib']} GiB RAM, "
+          f"Linux {host['kernel']}, Qt {host['qt']}; tree {host['revision']}; "
+          f"{time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}")
+    print(f"Load average (1 min) {load_before[0]:.2f} before, {load_after[0]:.2f} after: figures from "
+          f"a machine busy with other work spread more.")
+    print()
+    goals = []
+    if started:
+        goals += print_startup(started, args.warmup)
+    if "hot" in parts:
+        goals += print_hot_paths(paths, hover, repetitions)
+    if hovered:
+        goals += print_hover_panel(hovered)
     print("| goal | measured | verdict |")
     print("| --- | --- | --- |")
-    print(f"| first frame ≤ {GOAL_STARTUP_VS_BARE}× bare Qt window | {vs_bare:.2f}× | "
-          f"{verdict(vs_bare <= GOAL_STARTUP_VS_BARE)} |")
-    print(f"| first frame ≤ {GOAL_STARTUP_VS_ZENITY}× zenity | {vs_zenity:.2f}× | "
-          f"{verdict(vs_zenity <= GOAL_STARTUP_VS_ZENITY)} |")
-    print(f"| peak RSS ≤ bare Qt + {GOAL_RSS_OVER_BARE_MIB} MiB | +{rss_over:.1f} MiB | "
-          f"{verdict(rss_over <= GOAL_RSS_OVER_BARE_MIB)} |")
-    print(f"| equal-key hover ≤ {GOAL_HOVER_NS} ns | {hover_ns:.1f} ns | "
-          f"{verdict(hover_ns <= GOAL_HOVER_NS)} |")
-    print(f"| equal-key hover makes no system call | {hover['syscalls']} in {hover['moves']} moves | "
-          f"{verdict(hover['syscalls'] == 0 and hover['loads'] == 1)} |")
-    for name, value in load_ms.items():
-        print(f"| 1 MiB load ≤ {GOAL_LOAD_1MIB_MS} ms ({name}) | {value:.2f} ms | "
-              f"{verdict(value <= GOAL_LOAD_1MIB_MS)} |")
-    print(f"| OpenModel back ≤ {GOAL_OPEN_MS} ms, player sleeping 10 s | {open_ms:.2f} ms | "
-          f"{verdict(open_ms <= GOAL_OPEN_MS)} |")
+    for goal, measured, met in goals:
+        print(f"| {goal} | {measured} | {verdict(met)} |")
 
 
 def human(ns):
