@@ -456,28 +456,135 @@ def undefined_cp1251(path):
     path.write_bytes(b"\xc1\xe0\xe9\xf2 \x98 \x98\x98\r\n\x98\r\n\xea\xee\xed\xe5\xf6")
 
 
+# The largest text the panel takes, in bytes.
+PANEL_CAPACITY = 16 * 1024 * 1024
+
+
+def largest_text(size):
+    """Cyrillic lines with CR LF breaks, cut to `size` bytes: normalising leaves the size as it
+    is, since the cut never leaves a lone CR at the end."""
+    line = "Экскаватор роет котлован, грузовик ждёт.\r\n".encode("cp1251")
+    text = line * (size // len(line) + 1)
+    return text[:size - 1] + b"."
+
+
+def largest(path):
+    path.write_bytes(largest_text(PANEL_CAPACITY))
+
+
+def over_largest(path):
+    path.write_bytes(largest_text(PANEL_CAPACITY + 1))
+
+
+# A word of letters without ascenders or descenders, so that each row of it is a band of ink
+# with blank pixel rows above and below; random, so that any stretch of it differs from others.
+LONG_WORD = bytes(random.Random(20261212).choice(b"acemnorsuvwxz") for _ in range(100_000))
+
+
+def long_word(path):
+    path.write_bytes(LONG_WORD)
+
+
+def ink_bands(region, width):
+    """Rows of text in a panel image: (top, bottom, leftmost, rightmost) of each band of pixel
+    rows that hold anything but white."""
+    bands, top = [], None
+    rows = [region[i:i + width * 3] for i in range(0, len(region), width * 3)]
+    for y, row in enumerate(rows + [bytes([255]) * width * 3]):
+        inked = [x for x in range(width) if row[x * 3:x * 3 + 3] != b"\xff\xff\xff"]
+        if inked and top is None:
+            top, left, right = y, inked[0], inked[-1]
+        elif inked:
+            left, right = min(left, inked[0]), max(right, inked[-1])
+        elif top is not None:
+            bands.append((top, y - 1, left, right))
+            top = None
+    return bands
+
+
+def outside_panel(menu, shot):
+    """The window's pixels with the panel's rectangle left out."""
+    left, top, width, height = PANEL
+    window = menu.image(shot)
+    stride = WINDOW_SIZE[0] * 3
+    rows = [window[y * stride:(y + 1) * stride] for y in range(WINDOW_SIZE[1])]
+    return b"".join(row[:left * 3] + row[(left + width) * 3:] if top <= y < top + height else row
+                    for y, row in enumerate(rows))
+
+
+def rows_from_the_word_start(menu, work, notice_shot):
+    """The long word is broken at the panel's edge: the rows fill the panel's width and height,
+    begin with the word's first letters, and nothing is drawn outside the panel."""
+    shot = settle(menu)
+    session = menu.session
+    panel = menu.panel(shot)
+    bands = ink_bands(panel, PANEL[2])
+    # Each row may leave less than one letter's width free, shared out on both sides.
+    slack = 8
+    full = [band for band in bands if band[2] <= slack and band[3] >= PANEL[2] - 1 - slack]
+    pitch = bands[1][0] - bands[0][0] if len(bands) > 1 else PANEL[3]
+    if (len(bands) < 8 or len(full) != len(bands) or bands[0][0] >= pitch
+            or PANEL[3] - 1 - bands[-1][1] >= pitch):
+        raise Failure(f"the 100 000-letter word showed the rows {bands} (top, bottom, left, "
+                      f"right) in the {PANEL[2]}x{PANEL[3]} panel, not full rows from top to "
+                      f"bottom (screenshot {session.keep(shot, 'long-word')})")
+    if outside_panel(menu, shot) != outside_panel(menu, notice_shot):
+        raise Failure("the 100 000-letter word changed the window outside the panel: before "
+                      f"{session.keep(notice_shot, 'notice')}, after "
+                      f"{session.keep(shot, 'long-word')}")
+    # The same word cut to its first 2 000 letters, more than the panel shows, must look alike
+    # (shown after another description, so that it is seen to be loaded).
+    (work / "data" / "file3.diz").write_bytes(LONG_WORD[:2000])
+    hover(menu, 2)
+    menu.move(*REST[3])
+    wait_for(lambda: menu.panel() == panel, 5,
+             lambda: "the 100 000-letter word and its first 2 000 letters showed different rows, "
+                     "so the panel did not show the word from its start: "
+                     f"{session.keep(shot, 'long-word')}, "
+                     f"{session.keep(session.screenshot(), 'first-letters')}")
+
+
+def reloads_promptly(menu, work, notice_shot):
+    """With the largest text shown, the menu answers the next moves: another thumbnail, and
+    the largest text read again."""
+    largest_panel = menu.panel()
+    hover(menu, 2)
+    menu.move(*REST[1])
+    wait_for(lambda: menu.panel() == largest_panel, 10,
+             "moving back onto Image1 did not show the 16 MiB description again within 10 s")
+
+
 BAD_DESCRIPTIONS = [
-    ("directory", directory, "Is a directory"),
-    ("fifo", fifo, "Not a regular file"),
-    ("dev-zero", dev_zero, "Not a regular file"),
-    ("sparse-1gib", sparse, "capacity"),
-    ("nul-garbage", nul_garbage, None),
-    ("cp1251-undefined", undefined_cp1251, None),
+    ("directory", directory, "Is a directory", None),
+    ("fifo", fifo, "Not a regular file", None),
+    ("dev-zero", dev_zero, "Not a regular file", None),
+    ("sparse-1gib", sparse, "capacity", None),
+    ("nul-garbage", nul_garbage, None, None),
+    ("cp1251-undefined", undefined_cp1251, None, None),
+    ("long-word", long_word, None, rows_from_the_word_start),
+    ("largest", largest, None, reloads_promptly),
+    ("largest-plus-one", over_largest, "capacity", None),
 ]
 
 
-def bad_description(session, binary, name, make, reason):
+def bad_description(session, binary, name, make, reason, check):
+    """A bad file in place of data/file1.diz: the box it brings, or what the panel shows (and
+    `check` looks at); then the menu goes on loading and opening."""
     work = make_workdir(session)
     path = work / "data" / "file1.diz"
     path.unlink()
     make(path)
     desktop = Desktop(session)
     menu = Menu(session, binary, work, desktop)
-    notice = menu.panel(settle(menu))
+    notice_shot = settle(menu)
+    notice = menu.panel(notice_shot)
     if reason is None:
         menu.move(*REST[1])
-        menu.wait_panel_change(notice, f"moving onto Image1 ({name} description)")
+        # Generous: a 16 MiB file is read whole, and the machine may be busy.
+        menu.wait_panel_change(notice, f"moving onto Image1 ({name} description)", timeout=10)
         expect_no_box(menu, f"moving onto Image1 ({name} description)")
+        if check:
+            check(menu, work, notice_shot)
     else:
         text = ("Text exceeds memo capacity." if reason == "capacity"
                 else cannot_open(work, "file1.diz", reason))
@@ -491,6 +598,55 @@ def bad_description(session, binary, name, make, reason):
 
 
 table("bad-description", BAD_DESCRIPTIONS, bad_description)
+
+
+@scenario
+def bad_folder_markup(session, binary):
+    """A folder name that reads like markup is shown in the error box exactly as it is."""
+    # Nested folders, as a '/' cannot be part of one name.
+    work = make_workdir(session, name="<b>bold</b>/<title>")
+    (work / "data" / "file1.diz").unlink()
+    desktop = Desktop(session)
+    menu = Menu(session, binary, work, desktop)
+    menu.move(*REST[1])
+    expect_box(menu, "moving onto Image1 with the menu in a folder named like markup",
+               cannot_open(work, "file1.diz", "No such file or directory"))
+    hover(menu, 2)
+    menu.click(*REST[2])
+    wait_for(desktop.handled, 10, "after a click on Image2 no player was started within 10 s")
+    got = request_of(desktop.handled()[0], work)
+    if got != "data/excanim3.wrl":
+        raise Failure(f"after a click on Image2 the player {got}, not data/excanim3.wrl")
+    finish(menu)
+
+
+@scenario
+def bad_folder_deleted(session, binary):
+    """The folder the menu was started in is deleted while it runs: the box names the full path
+    that was tried, and the menu goes on answering."""
+    work = make_workdir(session)
+    desktop = Desktop(session)
+    menu = Menu(session, binary, work, desktop)
+    hover(menu, 1)
+    shown = menu.panel(settle(menu))
+    expected = cannot_open(work, "file2.diz", "No such file or directory")
+    shutil.rmtree(work)
+    menu.move(*REST[2])
+    expect_box(menu, "moving onto Image2 after the menu's folder was deleted", expected)
+    if menu.panel() != shown:
+        raise Failure("after the failed load of file2.diz the panel no longer showed file1.diz")
+    # The box that the next move brings takes the click; a click where the pointer rests then
+    # reaches the thumbnail (the box's text is not selected, which would move the pointer).
+    menu.move(*REST[3])
+    expect_box(menu, "moving onto Image3 after the menu's folder was deleted")
+    settle(menu)
+    session.xdotool("click", 1)
+    wait_for(desktop.open_results, 20,
+             lambda: f"xdg-open did not finish within 20 s (asked {desktop.requests()})")
+    if desktop.requests() != ["data/excanim4.wrl"]:
+        raise Failure(f"after the menu's folder was deleted a click on Image3 asked to open "
+                      f"{desktop.requests()}, not data/excanim4.wrl once")
+    finish(menu)
 
 
 @scenario
