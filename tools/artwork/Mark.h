@@ -16,7 +16,4 @@ QImage markImage(int size);
 // The mark as SVG 1.1 on a 16×16 view box.
 QByteArray markSvg();
 
-// A Windows icon holding the 16×16 mark as a 4-bit image with a transparency mask.
-QByteArray markIco();
-
 } // namespace artwork

@@ -51,7 +51,6 @@ int main(int argc, char** argv)
         artwork::savePng(artwork::markImage(size),
                          out.filePath(QStringLiteral("icon%1.png").arg(size)));
     writeFile(out.filePath(QStringLiteral("icon.svg")), artwork::markSvg());
-    writeFile(out.filePath(QStringLiteral("modelmenu.ico")), artwork::markIco());
 
     return 0;
 }

@@ -1,0 +1,146 @@
+#include "MainForm.h"
+
+#include "Converted.h"
+#include "Identity.h"
+#include "Layout.h"
+#include "ModelCatalogue.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Control identifiers, in creation order: the WM_COMMAND of a control's event names it by one.
+enum TControlId : int {
+    BackgroundId = 1,
+    ExitId,
+    Image1Id,
+    Image2Id,
+    Image3Id,
+    Image4Id,
+    Memo1Id,
+};
+
+constexpr int ThumbnailId(int row)
+{
+    return Image1Id + row - 1;
+}
+
+// Which handler serves which control's event.
+struct TEventBinding
+{
+    int Control;
+    WORD Notification;
+    void (TMainForm::*Handler)();
+};
+
+// Where the window first shows: centred on the whole screen.
+TBounds CentredOnScreen()
+{
+    const int width = Layout::Window.Width;
+    const int height = Layout::Window.Height;
+    return {(::GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+            (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height};
+}
+
+} // namespace
+
+// A popup window: no title bar, frame or sizing border, so the user can neither move nor
+// resize it; the taskbar can still minimise it.
+const TWindowClass TMainForm::Class{L"TMainForm", 0, IDC_ARROW, L"MAINICON"};
+
+// The taskbar shows the window's text, which is the application title: with no title bar, the
+// form's own caption would never be seen.
+TMainForm::TMainForm(const TApplication& application, TDesktop& desktop)
+    : TWindow({Class, Identity::Title, WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX, 0,
+               CentredOnScreen(), nullptr, 0}),
+      bground(Layout::Background, Handle(), BackgroundId, IDC_ARROW),
+      Exit(Layout::ExitButton, Handle(), ExitId), Image1(CreateThumbnail(1)),
+      Image2(CreateThumbnail(2)), Image3(CreateThumbnail(3)), Image4(CreateThumbnail(4)),
+      Memo1(Layout::Panel, Handle(), Memo1Id), application_(application), desktop_(desktop),
+      controller_(Memo1), hints_(Handle())
+{
+    hints_.Add(Exit.Handle(), Layout::ExitButton.Hint);
+    for (int row = 1; row <= static_cast<int>(ModelCatalogue::Rows.size()); ++row)
+        hints_.Add(Thumbnail(row).Handle(), ModelCatalogue::Row(row).Hint);
+}
+
+TImage TMainForm::CreateThumbnail(int row) const
+{
+    return TImage(Layout::Thumbnail(ModelCatalogue::Row(row)), Handle(), ThumbnailId(row),
+                  IDC_HAND);
+}
+
+TImage& TMainForm::Thumbnail(int row)
+{
+    const std::array<TImage*, 4> thumbnails{&Image1, &Image2, &Image3, &Image4};
+    return *thumbnails.at(static_cast<std::size_t>(row - 1));
+}
+
+void TMainForm::Show(int showCommand)
+{
+    ::ShowWindow(Handle(), showCommand);
+    ::UpdateWindow(Handle());
+}
+
+LRESULT TMainForm::Message(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ERASEBKGND: {
+        // Only what the controls leave uncovered: the bottom row, or the rest of a maximised
+        // screen.
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        RECT client{};
+        ::GetClientRect(Handle(), &client);
+        ::SetDCBrushColor(dc, ToColorRef(Layout::Window.Colour));
+        ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+        return 1;
+    }
+    case WM_COMMAND:
+        Command(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_DESTROY:
+        // The main window is closed: the loop ends.
+        ::PostQuitMessage(0);
+        return 0;
+    }
+    return TWindow::Message(message, wParam, lParam);
+}
+
+void TMainForm::Command(int control, WORD notification)
+{
+    static constexpr std::array<TEventBinding, 9> Events{{
+        {ExitId, NotifyClick, &TMainForm::ExitClick},
+        {Image1Id, NotifyMouseMove, &TMainForm::Image1MouseMove},
+        {Image3Id, NotifyMouseMove, &TMainForm::Image3MouseMove},
+        {Image2Id, NotifyMouseMove, &TMainForm::Image2MouseMove},
+        {Image4Id, NotifyMouseMove, &TMainForm::Image4MouseMove},
+        {Image1Id, NotifyClick, &TMainForm::Image1Click},
+        {Image2Id, NotifyClick, &TMainForm::Image2Click},
+        {Image3Id, NotifyClick, &TMainForm::Image3Click},
+        {Image4Id, NotifyClick, &TMainForm::Image4Click},
+    }};
+    const auto binding =
+        std::find_if(Events.begin(), Events.end(), [&](const TEventBinding& event) {
+            return event.Control == control && event.Notification == notification;
+        });
+    if (binding == Events.end())
+        return;
+    application_.RunHandler(Handle(), [this, binding] { (this->*binding->Handler)(); });
+}
+
+// Closing goes through the window's ordinary close, after the button has let the pointer go.
+void TMainForm::ExitClick()
+{
+    ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+void TMainForm::ImageMouseMove(int row)
+{
+    controller_.ShowDescription(ModelCatalogue::Row(row));
+}
+
+void TMainForm::ImageClick(int row)
+{
+    OpenModel(ModelCatalogue::Row(row), reinterpret_cast<TNativeHandle>(Handle()), desktop_);
+}

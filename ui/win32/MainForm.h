@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Application.h"
+#include "Controls.h"
+#include "DescriptionController.h"
+#include "ModelOpener.h"
+#include "Window.h"
+
+#include <windows.h>
+
+// The menu's one window: background, four thumbnails, the description panel and a close button.
+// Borderless, centred on the screen; its controls are child windows made from the layout table
+// in painting order, named as the layout names them, and destroyed with it.
+class TMainForm : public TWindow
+{
+public:
+    static const TWindowClass Class;
+
+    TMainForm(const TApplication& application, TDesktop& desktop);
+
+    // Shows the window as the process was asked to start: normal, maximised or minimised.
+    void Show(int showCommand);
+
+    TImage bground;
+    TSpeedButton Exit;
+    TImage Image1;
+    TImage Image2;
+    TImage Image3;
+    TImage Image4;
+    TMemo Memo1;
+
+protected:
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // The handlers the layout binds, one per control and event; the thumbnails share one body.
+    void ExitClick();
+    void Image1MouseMove() { ImageMouseMove(1); }
+    void Image2MouseMove() { ImageMouseMove(2); }
+    void Image3MouseMove() { ImageMouseMove(3); }
+    void Image4MouseMove() { ImageMouseMove(4); }
+    void Image1Click() { ImageClick(1); }
+    void Image2Click() { ImageClick(2); }
+    void Image3Click() { ImageClick(3); }
+    void Image4Click() { ImageClick(4); }
+
+    void ImageMouseMove(int row);
+    void ImageClick(int row);
+    TImage CreateThumbnail(int row) const;
+    TImage& Thumbnail(int row);
+    // Runs the handler bound to a control's event, as the loop runs handlers.
+    void Command(int control, WORD notification);
+
+    const TApplication& application_;
+    TDesktop& desktop_;
+    TDescriptionController controller_;
+    THints hints_;
+};

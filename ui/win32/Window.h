@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ModelCatalogue.h"
+
+#include <string_view>
+#include <windows.h>
+
+// A window class of the program's own: registered the first time a window of it is created.
+struct TWindowClass
+{
+    const wchar_t* Name;
+    UINT Style;
+    const wchar_t* Cursor; // a system cursor, or nullptr where the window chooses its own
+    const wchar_t* Icon;   // an icon resource of the program, or nullptr
+};
+
+// What a window is created with. Child windows take Id as their control identifier.
+struct TWindowCreation
+{
+    const TWindowClass& Class;
+    std::string_view Text; // UTF-8
+    DWORD Style;
+    DWORD ExStyle;
+    TBounds Bounds;
+    HWND Parent;
+    int Id;
+};
+
+// A window of the program's own classes. Its one procedure finds the object through
+// GWLP_USERDATA and hands it each message; an exception never leaves the procedure.
+// The system window lives no longer than the object; it may die first, with its parent.
+class TWindow
+{
+public:
+    TWindow(const TWindow&) = delete;
+    TWindow& operator=(const TWindow&) = delete;
+
+    // The system window, or nullptr once it has been destroyed.
+    HWND Handle() const noexcept { return handle_; }
+
+protected:
+    explicit TWindow(const TWindowCreation& creation);
+    virtual ~TWindow();
+
+    // Handles one message; what it does not handle goes to the system's default.
+    virtual LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Tells the parent of an event, as a WM_COMMAND with the control's identifier.
+    void Notify(WORD notification) const;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam,
+                                      LPARAM lParam) noexcept;
+
+    HWND handle_ = nullptr;
+};
