@@ -1,1 +1,46 @@
-# The Windows package: to come.
+# The Windows package: modelmenu.exe beside data/, the way the menu expects them, since it
+# opens data/ relative to its current folder.
+#   cmake --build --preset windows --target package     (or, in the tree: cpack -G ZIP|NSIS)
+# A zip always; an NSIS installer too where makensis is installed.
+
+install(TARGETS modelmenu RUNTIME DESTINATION .)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION data
+        FILES_MATCHING PATTERN "*.diz" PATTERN "*.wrl")
+
+# The values below reach the installer script exactly as written here.
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_PACKAGE_NAME modelmenu)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "ЛОТМИРА")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D Модели - menu of animated 3D scenes of earth-moving machinery")
+# The program file is stripped when it is linked.
+set(CPACK_STRIP_FILES OFF)
+
+set(CPACK_GENERATOR ZIP)
+find_program(MAKENSIS makensis)
+if(MAKENSIS)
+    list(APPEND CPACK_GENERATOR NSIS)
+endif()
+
+# The installer: a Unicode one, so that the Russian names show right on any system, built for
+# the program's own processor (the 64-bit program needs 64-bit Windows anyway).
+set(title "3D Модели")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "${title}")
+set(CPACK_NSIS_PACKAGE_NAME "${title}")
+set(CPACK_NSIS_DISPLAY_NAME "${title}")
+set(CPACK_NSIS_INSTALLED_ICON_NAME modelmenu.exe)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_NSIS_DEFINES "  Target amd64-unicode")
+else()
+    set(CPACK_NSIS_DEFINES "  Target x86-unicode")
+endif()
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The Start-menu shortcut starts the menu in its install folder, where data/ lies: a shortcut's
+# working folder is the output path in force when it is made.
+set(shortcut "$SMPROGRAMS\\$STARTMENU_FOLDER\\${title}.lnk")
+string(CONCAT CPACK_NSIS_CREATE_ICONS_EXTRA
+       "  SetOutPath \"$INSTDIR\"\n"
+       "  CreateShortCut \"${shortcut}\" \"$INSTDIR\\modelmenu.exe\"")
+set(CPACK_NSIS_DELETE_ICONS_EXTRA "  Delete \"$SMPROGRAMS\\$MUI_TEMP\\${title}.lnk\"")
+
+include(CPack)
