@@ -34,6 +34,10 @@ struct TEventBinding
     void (TMainForm::*Handler)();
 };
 
+// A popup: no title bar, frame or sizing border, so the user can neither move nor resize it;
+// the taskbar can still minimise it.
+constexpr DWORD FormStyle = WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX;
+
 // Where the window first shows: centred on the whole screen.
 TBounds CentredOnScreen()
 {
@@ -45,15 +49,12 @@ TBounds CentredOnScreen()
 
 } // namespace
 
-// A popup window: no title bar, frame or sizing border, so the user can neither move nor
-// resize it; the taskbar can still minimise it.
 const TWindowClass TMainForm::Class{L"TMainForm", 0, IDC_ARROW, L"MAINICON"};
 
-// The taskbar shows the window's text, which is the application title: with no title bar, the
+// The window's text is the application title, which the taskbar shows: with no title bar, the
 // form's own caption would never be seen.
 TMainForm::TMainForm(const TApplication& application, TDesktop& desktop)
-    : TWindow({Class, Identity::Title, WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX, 0,
-               CentredOnScreen(), nullptr, 0}),
+    : TWindow({Class, Identity::Title, FormStyle, 0, CentredOnScreen(), nullptr, 0}),
       bground(Layout::Background, Handle(), BackgroundId, IDC_ARROW),
       Exit(Layout::ExitButton, Handle(), ExitId), Image1(CreateThumbnail(1)),
       Image2(CreateThumbnail(2)), Image3(CreateThumbnail(3)), Image4(CreateThumbnail(4)),
@@ -112,8 +113,8 @@ void TMainForm::Command(int control, WORD notification)
     static constexpr std::array<TEventBinding, 9> Events{{
         {ExitId, NotifyClick, &TMainForm::ExitClick},
         {Image1Id, NotifyMouseMove, &TMainForm::Image1MouseMove},
-        {Image3Id, NotifyMouseMove, &TMainForm::Image3MouseMove},
         {Image2Id, NotifyMouseMove, &TMainForm::Image2MouseMove},
+        {Image3Id, NotifyMouseMove, &TMainForm::Image3MouseMove},
         {Image4Id, NotifyMouseMove, &TMainForm::Image4MouseMove},
         {Image1Id, NotifyClick, &TMainForm::Image1Click},
         {Image2Id, NotifyClick, &TMainForm::Image2Click},
