@@ -1,10 +1,15 @@
 // Starts a program and times, from outside it, how long its first top-level window takes to be
 // mapped and then to show painted pixels; reports the program's peak RSS as well.
 //
-//   bench_first_frame [--spot X,Y] [--settle-ms N] [--timeout-ms N] -- PROGRAM [ARG...]
+//   bench_first_frame [--spot X,Y] [--until RRGGBB] [--min-size W,H] [--settle-ms N]
+//                     [--timeout-ms N] -- PROGRAM [ARG...]
 //
 // Prints one line of key=value pairs: map_us, frame_us, maxrss_kib, cpu_us (the program's user
-// and system time to its end, which load on the machine disturbs less), initial, painted.
+// and system time to its end, which load on the machine disturbs less), initial, painted, and
+// the window's size. --min-size passes over smaller windows, so that a helper window a runtime
+// may map first (Wine keeps several 1x1 ones) is never the one timed. --until waits for the spot
+// to show the colour it has in the finished frame, for programs that show a window before they
+// paint it all (Wine maps a window black, then paints its child windows one by one).
 // The root window is painted a colour no program here paints, so a mapped window still shows
 // it (through its empty background) until the program draws its first frame.
 #include <X11/Xlib.h>
@@ -15,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <sys/resource.h>
@@ -50,6 +56,9 @@ struct TOptions
 {
     int SpotX = -1; // the window's centre unless given
     int SpotY = -1;
+    long Until = -1; // any colour but the root's unless given
+    int MinWidth = 1;
+    int MinHeight = 1;
     int SettleMs = 300;
     int TimeoutMs = 20000;
     char** Command = nullptr;
@@ -69,6 +78,11 @@ TOptions Parse(int argc, char** argv)
         if (arg == "--spot") {
             if (std::sscanf(argv[++i], "%d,%d", &options.SpotX, &options.SpotY) != 2)
                 Fail("--spot takes X,Y");
+        } else if (arg == "--until") {
+            options.Until = std::strtol(argv[++i], nullptr, 16);
+        } else if (arg == "--min-size") {
+            if (std::sscanf(argv[++i], "%d,%d", &options.MinWidth, &options.MinHeight) != 2)
+                Fail("--min-size takes W,H");
         } else if (arg == "--settle-ms") {
             options.SettleMs = std::atoi(argv[++i]);
         } else if (arg == "--timeout-ms") {
@@ -77,8 +91,8 @@ TOptions Parse(int argc, char** argv)
             break;
         }
     }
-    Fail("usage: bench_first_frame [--spot X,Y] [--settle-ms N] [--timeout-ms N] -- PROGRAM "
-         "[ARG...]");
+    Fail("usage: bench_first_frame [--spot X,Y] [--until RRGGBB] [--min-size W,H] [--settle-ms N] "
+         "[--timeout-ms N] -- PROGRAM [ARG...]");
 }
 
 // Waits for the next event up to the deadline; false when the deadline passed first.
@@ -128,6 +142,11 @@ int main(int argc, char** argv)
         Fail("fork failed");
     if (child == 0) {
         close(ConnectionNumber(display));
+        // Our output is the one line of figures; the program's, and that of any helper it
+        // leaves running (Wine's do), must not hold a reader of ours open.
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nowhere >= 0)
+            dup2(nowhere, STDOUT_FILENO);
         execvp(options.Command[0], options.Command);
         std::fprintf(stderr, "bench_first_frame: cannot run %s: %s\n", options.Command[0],
                      std::strerror(errno));
@@ -135,22 +154,25 @@ int main(int argc, char** argv)
     }
     const auto deadline = start + std::chrono::milliseconds(options.TimeoutMs);
 
-    // The first ordinary top-level window: a child of the root, not override-redirect.
+    // The first ordinary top-level window of at least the size asked for: a child of the root,
+    // not override-redirect.
     Window window = 0;
+    XWindowAttributes attributes{};
     XEvent event;
+    auto mapped = start;
     while (window == 0) {
         if (!NextEvent(display, event, deadline)) {
             kill(child, SIGKILL);
             Fail("no window was mapped in time");
         }
-        if (event.type == MapNotify && event.xmap.event == root && !event.xmap.override_redirect)
+        if (event.type != MapNotify || event.xmap.event != root || event.xmap.override_redirect)
+            continue;
+        mapped = TClock::now(); // before the size is asked, which takes a round trip
+        if (XGetWindowAttributes(display, event.xmap.window, &attributes) &&
+            attributes.width >= options.MinWidth && attributes.height >= options.MinHeight)
             window = event.xmap.window;
     }
-    const auto mapped = TClock::now();
 
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, window, &attributes))
-        Fail("the mapped window went away");
     int x = options.SpotX, y = options.SpotY;
     if (x < 0 || x >= attributes.width || y < 0 || y >= attributes.height) {
         x = attributes.width / 2;
@@ -164,7 +186,8 @@ int main(int argc, char** argv)
             if (first)
                 initial = pixel;
             first = false;
-            if (pixel != RootColour)
+            if (options.Until < 0 ? pixel != RootColour
+                                  : pixel == static_cast<unsigned long>(options.Until))
                 break;
         }
         if (TClock::now() > deadline) {
@@ -186,9 +209,10 @@ int main(int argc, char** argv)
 
     const long cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L +
                      usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
-    std::printf("map_us=%ld frame_us=%ld maxrss_kib=%ld cpu_us=%ld initial=%06lx painted=%06lx\n",
+    std::printf("map_us=%ld frame_us=%ld maxrss_kib=%ld cpu_us=%ld initial=%06lx painted=%06lx "
+                "window=%dx%d\n",
                 Microseconds(start, mapped), Microseconds(start, painted), usage.ru_maxrss, cpu,
-                initial, pixel);
+                initial, pixel, attributes.width, attributes.height);
     XCloseDisplay(display);
     return 0;
 }

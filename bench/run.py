@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Measures the menu against its goals and prints the figures as Markdown tables.
 
-    python3 bench/run.py [--rounds N] [--parts startup,hot,hover] [--skip-install]
+    python3 bench/run.py [--rounds N] [--parts startup,hot,hover,windows] [--skip-install]
 
 Builds a Release tree in build-bench/, starts its own Xvfb, times each program's first painted
 frame from outside (bench_first_frame) side by side, round after round, after a warm-up, runs
 the Google Benchmark hot paths, counts the system calls of equal-key hovers under strace, and
 times hovers on the real window with descriptions from 1 KiB to 16 MiB (bench_hover_panel),
-one fresh process per description, beside the bare Qt window's peak RSS.
+one fresh process per description, beside the bare Qt window's peak RSS. The Windows part
+builds the Win32 program with both Windows presets' settings (build-bench-windows/,
+build-bench-windows-x86/), reports its size and DLL imports, and times it against a bare Win32
+window under Wine on the same Xvfb, in a private prefix made once and a wineserver kept running.
 Run by hand, as root or with sudo for the bench-only packages; it is not a test.
 """
 import argparse
@@ -26,6 +29,22 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 BUILD = ROOT / "build-bench"
 BENCH_PACKAGES = ["libbenchmark-dev", "libx11-dev", "zenity", "yad", "strace", "xvfb"]
+# The Windows trees, named for the presets whose settings they take.
+WINDOWS_BUILDS = {"windows": ROOT / "build-bench-windows",
+                  "windows-x86": ROOT / "build-bench-windows-x86"}
+WINDOWS_OBJDUMP = {"windows": "x86_64-w64-mingw32-objdump",
+                   "windows-x86": "i686-w64-mingw32-objdump"}
+# Both MinGW-w64 compilers, Wine's 64-bit loader with its fonts and the X libraries it loads, and
+# the art tools the Windows build uses.
+WINDOWS_PACKAGES = ["g++-mingw-w64-x86-64", "g++-mingw-w64-i686", "wine64", "fonts-wine",
+                    "libxrender1", "libxcursor1", "libxi6", "libxrandr2", "libxinerama1",
+                    "libxcomposite1", "libxfixes3", "imagemagick", "icoutils"]
+WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver"
+# The DLLs every Windows has; the program may import these and nothing else.
+WINDOWS_OWN_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "shell32.dll",
+                    "ole32.dll", "oleaut32.dll", "advapi32.dll", "msvcrt.dll", "shlwapi.dll",
+                    "comdlg32.dll", "uxtheme.dll", "version.dll", "winmm.dll"}
 
 GOAL_STARTUP_VS_BARE = 1.15
 GOAL_STARTUP_VS_ZENITY = 0.5
@@ -35,8 +54,10 @@ GOAL_LOAD_1MIB_MS = 5
 GOAL_OPEN_MS = 5
 GOAL_HOVER_PAINTED_MS = 20
 GOAL_HOVER_RSS_OVER_BARE_MIB = 8  # plus twice the description's size, for the 16 MiB one
+GOAL_WINDOWS_EXE_MIB = 1.5
+GOAL_WINDOWS_STARTUP_VS_BARE = 1.2
 
-PARTS = ("startup", "hot", "hover")
+PARTS = ("startup", "hot", "hover", "windows")
 
 # "Экскаватор копает грунт." in Windows-1251, as the shipped descriptions are written.
 DESCRIPTION_LINE = "Экскаватор копает грунт. ".encode("cp1251")
@@ -47,10 +68,10 @@ def run(command, **kwargs):
     return subprocess.run(command, check=True, **kwargs)
 
 
-def install():
+def install(parts):
     run([ROOT / "tools" / "install-deps.sh", "run"])
     missing = []
-    for package in BENCH_PACKAGES:
+    for package in BENCH_PACKAGES + (WINDOWS_PACKAGES if "windows" in parts else []):
         status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", package],
                                 capture_output=True, text=True).stdout
         if status != "install ok installed":
@@ -68,6 +89,16 @@ def build():
     run(["cmake", "--build", BUILD, "-j", str(os.cpu_count() or 2), "--target", "modelmenu",
          "bench_bare_window", "bench_first_frame", "bench_hot_paths", "bench_hover_panel"],
         stdout=subprocess.DEVNULL)
+
+
+def build_windows():
+    """Both Windows trees with their presets' settings; the bare window in the 64-bit one."""
+    for preset, tree in WINDOWS_BUILDS.items():
+        run(["cmake", "--preset", preset, "-B", tree, "-DBUILD_TESTING=OFF"], cwd=ROOT,
+            stdout=subprocess.DEVNULL)
+        targets = ["modelmenu"] + (["bench_bare_window"] if preset == "windows" else [])
+        run(["cmake", "--build", tree, "-j", str(os.cpu_count() or 2), "--target", *targets],
+            stdout=subprocess.DEVNULL)
 
 
 def start_xvfb():
@@ -234,6 +265,67 @@ def hover_panel(display, rounds, warmup, hovers=21):
     return {"cases": results, "bare_rss_kib": statistics.median(bare_rss), "hovers": hovers}
 
 
+def dll_imports(preset, program):
+    out = subprocess.run([WINDOWS_OBJDUMP[preset], "-p", str(program)], capture_output=True,
+                         text=True, check=True).stdout
+    return re.findall(r"DLL Name: (\S+)", out)
+
+
+def windows(display, rounds, warmup):
+    """The Win32 program's size and imports for both presets, and its first painted frame under
+    Wine beside the bare Win32 window's, taking turns round after round."""
+    programs = {preset: tree / "ui" / "win32" / "modelmenu.exe"
+                for preset, tree in WINDOWS_BUILDS.items()}
+    files = {preset: {"bytes": program.stat().st_size, "imports": dll_imports(preset, program)}
+             for preset, program in programs.items()}
+
+    tree = WINDOWS_BUILDS["windows"]
+    runtime = tempfile.mkdtemp(prefix="modelmenu-bench-runtime-")
+    os.chmod(runtime, 0o700)
+    # A prefix of our own, made once and kept: making one takes many seconds and is not timed.
+    prefix = tree / "wine-prefix"
+    env = dict(display_env(display, runtime), WINEPREFIX=str(prefix), WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=")
+    # Wine's helper processes outlive the commands that start them and keep their output open,
+    # so nothing of theirs is read.
+    quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+             "stderr": subprocess.DEVNULL}
+    made = (prefix / "system.reg").exists()  # written when the server ends
+    prefix.mkdir(exist_ok=True)
+    subprocess.run([WINESERVER, "-k"], env=env, **quiet)  # one left by an interrupted run
+    run([WINESERVER, "-p"], env=env, **quiet)  # the server stays up between the runs
+    # The prefix's services start now, on this display, before anything is timed.
+    run([WINE, "wineboot"] + ([] if made else ["--init"]), env=env, **quiet)
+    commands = {
+        "modelmenu.exe": [WINE, str(programs["windows"])],
+        "bare Win32 window": [WINE, str(tree / "bench" / "win32" / "bench_bare_window.exe")],
+    }
+    # The spot is white in both finished frames: the panel's blank bottom, the backdrop's diamond.
+    watcher = [str(BUILD / "bench" / "bench_first_frame"), "--spot", "300,275", "--until", "ffffff",
+               "--min-size", "100,100", "--settle-ms", "300", "--"]
+    samples = {name: {"frame_us": [], "map_us": [], "maxrss_kib": [], "cpu_us": []}
+               for name in commands}
+    names = list(commands)
+    try:
+        for round_number in range(warmup + rounds):
+            for name in names if round_number % 2 == 0 else names[::-1]:
+                # Wine's messages go to our own stderr: a pipe would be held open by its helpers.
+                out = subprocess.run(watcher + commands[name], cwd=ROOT, env=env,
+                                     stdout=subprocess.PIPE, text=True, check=True).stdout
+                values = dict(pair.split("=") for pair in out.split())
+                if round_number >= warmup:
+                    for key in samples[name]:
+                        samples[name][key].append(int(values[key]))
+    finally:
+        subprocess.run([WINESERVER, "-k"], env=env, **quiet)
+        shutil.rmtree(runtime, ignore_errors=True)
+    started = {name: {key: statistics.median(values) for key, values in measured.items()}
+               | {"runs": len(measured["frame_us"]), "spread_us": (min(measured["frame_us"]),
+                                                                   max(measured["frame_us"]))}
+               for name, measured in samples.items()}
+    return {"files": files, "started": started}
+
+
 def hot_paths(repetitions):
     out = subprocess.run([str(BUILD / "bench" / "bench_hot_paths"),
                           f"--benchmark_repetitions={repetitions}",
@@ -375,6 +467,43 @@ def print_hover_panel(hovered):
     return goals
 
 
+def print_windows(measured, warmup):
+    print("Windows program (`modelmenu.exe`, MinSizeRel, stripped):")
+    print()
+    print("| preset | size, bytes | size, MiB | DLL imports |")
+    print("| --- | ---: | ---: | --- |")
+    goals = []
+    for preset, figures in measured["files"].items():
+        mib = figures["bytes"] / 2**20
+        print(f"| {preset} | {figures['bytes']} | {mib:.2f} | {', '.join(figures['imports'])} |")
+        foreign = [name for name in figures["imports"] if name.lower() not in WINDOWS_OWN_DLLS]
+        goals.append((f"modelmenu.exe ({preset}) ≤ {GOAL_WINDOWS_EXE_MIB} MiB, art included",
+                      f"{mib:.2f} MiB", mib <= GOAL_WINDOWS_EXE_MIB))
+        goals.append((f"modelmenu.exe ({preset}) needs no DLL beyond Windows' own",
+                      "imports " + (", ".join(foreign) if foreign else "only Windows' own DLLs"),
+                      not foreign))
+    print()
+    started = measured["started"]
+    menu, bare = started["modelmenu.exe"], started["bare Win32 window"]
+    print(f"Startup under Wine ({WINE}) on the same Xvfb, warm private prefix, the two taking "
+          f"turns, median of {menu['runs']} runs after {warmup} warm-up round(s):")
+    print()
+    print("| program | exec → window mapped, ms | exec → first painted frame, ms (fastest–slowest) "
+          "| CPU time (user+sys), ms | peak RSS, MiB |")
+    print("| --- | ---: | ---: | ---: | ---: |")
+    for name, figures in started.items():
+        fastest, slowest = figures["spread_us"]
+        print(f"| {name} | {figures['map_us'] / 1000:.1f} | {figures['frame_us'] / 1000:.1f} "
+              f"({fastest / 1000:.0f}–{slowest / 1000:.0f}) | {figures['cpu_us'] / 1000:.1f} | "
+              f"{figures['maxrss_kib'] / 1024:.1f} |")
+    print()
+    ratio = menu["frame_us"] / bare["frame_us"]
+    goals.append((f"Wine: first frame ≤ {GOAL_WINDOWS_STARTUP_VS_BARE}× bare Win32 window",
+                  f"{ratio:.2f}× (CPU time {menu['cpu_us'] / bare['cpu_us']:.2f}×)",
+                  ratio <= GOAL_WINDOWS_STARTUP_VS_BARE))
+    return goals
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=7, help="measured rounds (at least 5)")
@@ -390,17 +519,21 @@ def main():
         parser.error(f"--parts takes some of {', '.join(PARTS)}")
 
     if not args.skip_install:
-        install()
+        install(parts)
     build()
+    if "windows" in parts:
+        build_windows()
     load_before = os.getloadavg()
-    started = hovered = None
-    if "startup" in parts or "hover" in parts:
+    started = hovered = on_windows = None
+    if "startup" in parts or "hover" in parts or "windows" in parts:
         xvfb, display = start_xvfb()
         try:
             if "startup" in parts:
                 started = startup(display, args.rounds, args.warmup)
             if "hover" in parts:
                 hovered = hover_panel(display, args.rounds, args.warmup)
+            if "windows" in parts:
+                on_windows = windows(display, args.rounds, args.warmup)
         finally:
             xvfb.terminate()
             xvfb.wait()
@@ -424,6 +557,8 @@ def main():
         goals += print_hot_paths(paths, hover, repetitions)
     if hovered:
         goals += print_hover_panel(hovered)
+    if on_windows:
+        goals += print_windows(on_windows, args.warmup)
     print("| goal | measured | verdict |")
     print("| --- | --- | --- |")
     for goal, measured, met in goals:
