@@ -365,6 +365,14 @@ def verdict(met):
     return "met" if met else "**missed**"
 
 
+def with_load(loads, part, function, *args):
+    """Runs one part, noting the 1-minute load average before and after it."""
+    before = os.getloadavg()[0]
+    result = function(*args)
+    loads[part] = (before, os.getloadavg()[0])
+    return result
+
+
 def print_startup(started, warmup):
     menu, bare = started["modelmenu"], started["bare Qt window"]
     bare_text = started["bare Qt window + text"]
@@ -525,21 +533,24 @@ def main():
         build_windows()
     load_before = os.getloadavg()
     started = hovered = on_windows = None
+    loads = {}
     if "startup" in parts or "hover" in parts or "windows" in parts:
         xvfb, display = start_xvfb()
         try:
             if "startup" in parts:
-                started = startup(display, args.rounds, args.warmup)
+                started = with_load(loads, "startup", startup, display, args.rounds, args.warmup)
             if "hover" in parts:
-                hovered = hover_panel(display, args.rounds, args.warmup)
+                hovered = with_load(loads, "hover", hover_panel, display, args.rounds,
+                                    args.warmup)
             if "windows" in parts:
-                on_windows = windows(display, args.rounds, args.warmup)
+                on_windows = with_load(loads, "windows", windows, display, args.rounds,
+                                       args.warmup)
         finally:
             xvfb.terminate()
             xvfb.wait()
     repetitions = max(args.rounds, 5)
     if "hot" in parts:
-        paths = hot_paths(repetitions)
+        paths = with_load(loads, "hot", hot_paths, repetitions)
         hover = hover_syscalls(1_000_000)
     host = machine()
     load_after = os.getloadavg()
@@ -549,6 +560,8 @@ def main():
           f"{time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}")
     print(f"Load average (1 min) {load_before[0]:.2f} before, {load_after[0]:.2f} after: figures from "
           f"a machine busy with other work spread more.")
+    print("By part: " + "; ".join(f"{part} {before:.2f} → {after:.2f}"
+                                  for part, (before, after) in loads.items()) + ".")
     print()
     goals = []
     if started:
