@@ -2,14 +2,17 @@
 
 The real program runs on its own Xvfb display, is driven by XTEST pointer and key events
 (xdotool), is looked at through screenshots of the root window, and asks a desktop of our own
-making to open its scenes: HOME and the XDG directories lie in a temporary folder, `xdg-open`
-is reached through a wrapper that logs each request, and the scene type is handed to a
-recording handler (or to view3dscene).
+making to open its scenes. The Linux build's desktop: HOME and the XDG directories lie in a
+temporary folder, `xdg-open` is reached through a wrapper that logs each request, and the scene
+type is handed to a recording handler (or to view3dscene). The Windows build's desktop: a copy of
+the test run's Wine prefix, whose registry names a recording program as the player for .wrl
+files, with Wine tracing what the menu asks its shell to open.
 """
 
 import json
 import os
 import random
+import re
 import select
 import shutil
 import signal
@@ -111,16 +114,27 @@ class Shot:
 
 
 class Session:
-    """A temporary folder, an Xvfb display and the processes started on it."""
+    """A temporary folder, an Xvfb display and the processes started on it; with `wine`, the
+    menu is the Windows build run under Wine."""
 
-    def __init__(self, name):
+    def __init__(self, name, wine=None):
         require_tools()
         self.name = name
+        self.wine = wine
         self.root = Path(tempfile.mkdtemp(prefix=f"modelmenu-e2e-{name}-"))
         self.processes = []
+        self.cleanups = []
         self.shots = 0
         self.xvfb = None
         self._start_display()
+
+    def desktop(self, handler="record", handler_sleep=0, xdg_open=True, trace_opens=False):
+        """The desktop the menu asks to open its scenes, as the platform at hand has it."""
+        if self.wine:
+            if not xdg_open:
+                raise ValueError("Windows has no xdg-open")
+            return WineDesktop(self, self.wine, handler, handler_sleep, trace_opens)
+        return Desktop(self, handler, handler_sleep, xdg_open, trace_opens)
 
     def _start_display(self):
         # A number of our own choosing, away from the low ones that desktops and xvfb-run take;
@@ -216,6 +230,12 @@ class Session:
         return windows
 
     def close(self):
+        # Before the display goes: Wine's programs are told to end while they can.
+        for cleanup in reversed(self.cleanups):
+            try:
+                cleanup()
+            except (OSError, subprocess.SubprocessError):
+                pass  # what is left of them is killed below
         for process in reversed(self.processes):
             # The whole group, players that xdg-open started with it; only while its leader is
             # unreaped, as after that the group's number may belong to someone else.
@@ -266,11 +286,72 @@ exit $status
 """
 
 
-class Desktop:
-    """An isolated XDG desktop: its own HOME, config and data folders, and one handler for
-    model/vrml ("record", "view3dscene" or None)."""
+MENU_LOG = "menu.log"
 
-    def __init__(self, session, handler="record", handler_sleep=0, xdg_open=True):
+# Why a description file could not be opened, in the Linux system's words.
+LINUX_REASONS = {
+    "missing": "No such file or directory",
+    "no folder": "No such file or directory",
+    "directory": "Is a directory",
+    "not regular": "Not a regular file",
+}
+
+
+class DesktopRules:
+    """How the menu's windows and messages look on the Linux desktop; a Desktop, or the menu
+    alone when it is started without one."""
+
+    env = {}
+    wrapper = ()
+    # Whether letting go of the pointer at the end of a click is itself a pointer-move event.
+    click_moves = False
+
+    def command(self, binary):
+        return [*self.wrapper, str(binary)]
+
+    @staticmethod
+    def is_box(window):
+        return "_NET_WM_WINDOW_TYPE_DIALOG" in window["types"]
+
+    @staticmethod
+    def is_tooltip(window):
+        return "TOOLTIP" in window["types"]
+
+    @staticmethod
+    def box_text(menu, box):
+        """The box's message, selected with a triple click on it and read from PRIMARY."""
+        left, top, _, _ = box["geometry"]
+        menu.session.xdotool("mousemove", left + 80, top + 16, "click", "--repeat", "3",
+                             "--delay", "60", 1)
+        return wait_for(lambda: menu.session.x("xclip", "-o", "-selection", "primary",
+                                               check=False, timeout=5).strip(),
+                        3, "the error box's text could not be selected")
+
+    @staticmethod
+    def cannot_open(work, name, why):
+        """The error box's text for data/<name> below `work` that cannot be opened."""
+        return f'Cannot open file "{os.path.realpath(work)}/data/{name}". {LINUX_REASONS[why]}.'
+
+    @staticmethod
+    def request_for(model):
+        """What the menu hands the desktop for a scene: the path as stored, here with '/'."""
+        return f"data/{model}"
+
+
+def count_opens(log, name):
+    """How often an strace log shows data/<name> opened, by a relative or an absolute path."""
+    opened = re.compile(r'openat\([^"]*"(?:[^"]*/)?data/' + re.escape(name) + '"')
+    return sum(1 for line in Path(log).read_text(errors="replace").splitlines()
+               if opened.search(line))
+
+
+class Desktop(DesktopRules):
+    """An isolated XDG desktop: its own HOME, config and data folders, and one handler for
+    model/vrml ("record", "view3dscene" or None); with trace_opens, the menu runs under strace
+    so that its reads of the descriptions can be counted."""
+
+    def __init__(self, session, handler="record", handler_sleep=0, xdg_open=True,
+                 trace_opens=False):
         root = session.root / "desktop"
         self.root = root
         self.home = root / "home"
@@ -325,6 +406,13 @@ class Desktop:
             "XDG_CURRENT_DESKTOP": "X-Generic",
             "PATH": self.path,
         }
+        self.opens_log = session.root / "openat.log"
+        if trace_opens:
+            self.wrapper = ("strace", "-f", "-qq", "-e", "trace=openat", "-o",
+                            str(self.opens_log))
+
+    def opens(self, name):
+        return count_opens(self.opens_log, name)
 
     def requests(self):
         """What xdg-open was asked to open, one entry per call."""
@@ -339,11 +427,315 @@ class Desktop:
         return [int(line.split()[1]) for line in self.open_log.read_text().splitlines()
                 if line.startswith("end")]
 
+    def outcomes(self):
+        """Whether each request that has finished succeeded."""
+        return [code == 0 for code in self.open_results()]
+
     def handled(self, event="start"):
         if not self.handler_log.exists():
             return []
         entries = [json.loads(line) for line in self.handler_log.read_text().splitlines()]
         return [entry for entry in entries if entry["event"] == event]
+
+
+class Wine:
+    """Where the test run's Wine is: the 64-bit loader, the prefix made once for the run (its
+    registry names the recorder as the player for .wrl files) and the folder of the helper
+    programs (recorder.exe, holder.exe, box-reader.exe, system-text.exe)."""
+
+    def __init__(self, loader, prefix, helpers):
+        self.loader = str(loader)
+        self.server = str(Path(loader).parent / "wineserver")
+        self.prefix = Path(prefix).resolve()
+        self.helpers = Path(helpers).resolve()
+        for program in (self.loader, self.server):
+            if not os.access(program, os.X_OK):
+                raise Failure(f"no Wine program at {program} (tools/install-deps.sh test "
+                              "installs Wine)")
+        if not (self.prefix / "system.reg").exists():
+            raise Failure(f"no Wine prefix at {self.prefix}: it is made by the test "
+                          "wine_prefix (ctest makes it before the scenarios)")
+
+
+def windows_path(path):
+    """A Unix path as Windows programs under Wine name it: drive Z: is the root."""
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def unix_path(path):
+    """A Z: path of Wine's back to the Unix path; anything else is left as it is."""
+    return path[2:].replace("\\", "/") if path[:2].upper() == "Z:" else path
+
+
+WINE_ESCAPE = re.compile(r"\\([0-9a-fA-F]{4}|.)")
+WINE_STRING = r'\(null\)|L"(?:[^"\\]|\\.)*"'
+
+
+def wine_string(token):
+    """A string as Wine's debug output writes it: L"..." with \\, \", \n, \r, \t and \HHHH for
+    other characters, or (null)."""
+    if token == "(null)":
+        return None
+
+    def unescape(match):
+        code = match.group(1)
+        if len(code) == 4:
+            return chr(int(code, 16))
+        return {"n": "\n", "r": "\r", "t": "\t"}.get(code, code)
+    return WINE_ESCAPE.sub(unescape, token[2:-1])
+
+
+# Wine's trace of each ShellExecute call: the owner window, verb, file, parameters, folder and
+# show command, exactly as the menu passed them; then what the call returned.
+SHELL_EXECUTE = re.compile(
+    rf"trace:exec:SHELL_execute mask=\S+ hwnd=(\S+) verb=({WINE_STRING}) file=({WINE_STRING}) "
+    rf"parm=({WINE_STRING}) dir=({WINE_STRING}) show=(\S+)")
+SHELL_EXECUTE_RESULT = re.compile(r"trace:exec:SHELL_execute retval (\d+)")
+
+# The Windows error numbers whose texts the menu's boxes carry, by the reason they stand for.
+WINDOWS_ERRORS = {"missing": 2, "no folder": 3, "sharing": 32}
+
+
+# Program files of a prefix: nobody writes to them, so a copy may share them.
+PROGRAM_FILES = {".dll", ".exe", ".nls", ".sys", ".drv", ".ocx", ".cpl", ".acm", ".tlb", ".ds",
+                 ".com", ".ax", ".msstyles", ".icm", ".manifest"}
+
+
+def copy_prefix(source, target):
+    """A copy of a Wine prefix that takes a moment: its hundreds of megabytes of programs are
+    hard links, everything else (the registry, which Wine rewrites in place, the .ini files)
+    real copies. Debian's Wine notes the folder of a prefix's wineserver in the file
+    "wineserver": the copy gets a server of its own."""
+    for folder, subfolders, files in os.walk(source):
+        relative = Path(folder).relative_to(source)
+        (target / relative).mkdir(parents=True, exist_ok=True)
+        for name in subfolders + files:
+            path = Path(folder) / name
+            copy = target / relative / name
+            if path.is_symlink():
+                copy.symlink_to(os.readlink(path))
+            elif name in files and path.suffix.lower() in PROGRAM_FILES:
+                os.link(path, copy)
+            elif name in files and not (relative == Path(".") and name == "wineserver"):
+                shutil.copy2(path, copy)
+
+
+class WineDesktop(DesktopRules):
+    """The Windows desktop of one scenario under Wine: a copy of the run's prefix with a
+    wineserver of its own, so that Wine's programs live on this session's display and nothing
+    is shared with scenarios running beside it; the recorder as the player for .wrl files (or
+    none); and Wine's trace of the menu's shell calls standing in for xdg-open's log. With
+    trace_opens, the wineserver, which opens files for Windows programs, runs under strace so
+    that the menu's reads of the descriptions can be counted."""
+
+    # Windows may tell the program that the pointer moved when a control that held it from the
+    # press on lets go of it at the release.
+    click_moves = True
+
+    def __init__(self, session, wine, handler="record", handler_sleep=0, trace_opens=False):
+        if handler not in ("record", None):
+            raise ValueError(handler)
+        self.session = session
+        self.wine = wine
+        # Beside the run's prefix, on the same file system, so that its programs can be hard
+        # links (see copy_prefix).
+        self.root = Path(tempfile.mkdtemp(prefix=f"e2e-{session.name}-", dir=wine.prefix.parent))
+        session.cleanups.append(self.close)
+        self.prefix = self.root / "prefix"
+        copy_prefix(wine.prefix, self.prefix)
+        self.handler_log = self.root / "recorder.log"
+        self.opens_log = session.root / "openat.log"
+        self.helper_env = {**session.env, "WINEPREFIX": str(self.prefix), "WINEDEBUG": "-all",
+                           "WINEDLLOVERRIDES": "mscoree=;mshtml=;winemenubuilder.exe=d"}
+        self.env = {
+            **self.helper_env,
+            # Wine's own trace of what the menu asks its shell to open.
+            "WINEDEBUG": "-all,trace+exec",
+            "MODELMENU_RECORDER_LOG": windows_path(self.handler_log),
+            "MODELMENU_RECORDER_SLEEP": str(handler_sleep),
+        }
+        self.server = None
+        self._start_server(trace_opens)
+        self.reasons = {}
+        if handler is None:
+            self.run_helper("reg", "delete", r"HKLM\Software\Classes\.wrl", "/f")
+
+    def _server_folder(self):
+        # Where Wine puts the socket of a prefix's wineserver: a folder named after the prefix's
+        # device and inode, below /tmp/.wine-<uid>; Debian's Wine makes a folder of its own for
+        # each prefix instead, and notes its name in the prefix.
+        status = self.prefix.stat()
+        name = f"server-{status.st_dev:x}-{status.st_ino:x}"
+        noted = self.prefix / "wineserver"
+        if noted.exists():
+            return Path("/tmp") / noted.read_text().strip() / name
+        return Path("/tmp") / f".wine-{os.getuid()}" / name
+
+    def _start_server(self, trace_opens):
+        command = [self.wine.server, "--foreground", "--persistent"]
+        if trace_opens:
+            command = ["strace", "-f", "-qq", "--seccomp-bpf", "-e", "trace=openat", "-o",
+                       str(self.opens_log), *command]
+        log = open(self.session.root / "wineserver.log", "ab")
+        self.server = subprocess.Popen(command, env=self.helper_env, stdout=log,
+                                       stderr=subprocess.STDOUT, start_new_session=True)
+        self.session.processes.append(self.server)
+        # Until it listens, a Wine program would start a wineserver of its own instead.
+        wait_for(lambda: (self._server_folder() / "socket").exists() or
+                 self.server.poll() is not None, 20,
+                 "the scenario's wineserver did not start within 20 s")
+        if self.server.poll() is not None:
+            raise Failure("the scenario's wineserver ended at start: " +
+                          (self.session.root / "wineserver.log").read_text(errors="replace"))
+
+    def command(self, binary):
+        return [self.wine.loader, str(binary)]
+
+    def run_helper(self, program, *args, timeout=60):
+        """Runs a Windows program in this prefix (a helper of ours, or one of Wine's) and
+        returns its output."""
+        path = self.wine.helpers / f"{program}.exe"
+        # Into files, not pipes: the first program of a prefix starts Wine's services, which
+        # keep its output open long after it has ended.
+        with tempfile.TemporaryFile() as output, tempfile.TemporaryFile() as errors:
+            code = subprocess.run([self.wine.loader, str(path) if path.exists() else program,
+                                   *args], env=self.helper_env, stdout=output, stderr=errors,
+                                  timeout=timeout).returncode
+            output.seek(0)
+            errors.seek(0)
+            if code != 0:
+                raise Failure(f"{program} {' '.join(args)} failed under Wine with {code}: "
+                              f"{errors.read().decode(errors='replace')}")
+            return output.read().decode("utf-8", errors="replace")
+
+    def hold(self, path, mode):
+        """Keeps a file open in another Windows program until the holder is released."""
+        return Holder(self, path, mode)
+
+    def opens(self, name):
+        return count_opens(self.opens_log, name)
+
+    def shell_calls(self):
+        log = self.session.root / MENU_LOG
+        return SHELL_EXECUTE.findall(log.read_text(errors="replace")) if log.exists() else []
+
+    def requests(self):
+        """What the menu asked the shell to open, one entry per call: the file as passed, with
+        whatever else differs from an "open" with no parameters or folder, shown normally and
+        owned by a window."""
+        requests = []
+        for owner, verb, file, parameters, folder, show in self.shell_calls():
+            odd = []
+            if verb != 'L"open"':
+                odd.append(f"verb {verb}")
+            if parameters != "(null)" or folder != "(null)":
+                odd.append(f"parameters {parameters}, folder {folder}")
+            if int(show, 16) != 1:
+                odd.append(f"show command {show}")
+            if int(owner, 16) == 0:
+                odd.append("no owner window")
+            requests.append(wine_string(file) + (f" ({'; '.join(odd)})" if odd else ""))
+        return requests
+
+    def open_results(self):
+        log = self.session.root / MENU_LOG
+        text = log.read_text(errors="replace") if log.exists() else ""
+        return [int(code) for code in SHELL_EXECUTE_RESULT.findall(text)]
+
+    def outcomes(self):
+        # ShellExecute succeeds with a value above 32.
+        return [code > 32 for code in self.open_results()]
+
+    def handled(self, event="start"):
+        """The recorder's notes, its arguments and current folder as Unix paths."""
+        if not self.handler_log.exists():
+            return []
+        entries = [json.loads(line) for line in
+                   self.handler_log.read_text(encoding="utf-8").splitlines()]
+        for entry in entries:
+            if "cwd" in entry:
+                entry["cwd"] = unix_path(entry["cwd"])
+                entry["argv"] = [unix_path(argument) for argument in entry["argv"]]
+        return [entry for entry in entries if entry["event"] == event]
+
+    @staticmethod
+    def is_box(window):
+        # Wine shows owned windows as dialogs; of the menu's, only a box has a caption.
+        return "_NET_WM_WINDOW_TYPE_DIALOG" in window["types"] and window["name"] != ""
+
+    @staticmethod
+    def is_tooltip(window):
+        return "_NET_WM_WINDOW_TYPE_DIALOG" in window["types"] and window["name"] == ""
+
+    def box_text(self, menu, box):
+        """The box's message, read from its text control by a Windows program of ours; the box
+        is also checked to show an icon and one OK button, as the error box does."""
+        shown = [json.loads(line) for line in self.run_helper("box-reader").splitlines()]
+        matching = [entry for entry in shown if entry["caption"] == box["name"]]
+        if len(matching) != 1:
+            raise Failure(f"the desktop showed the boxes {shown}, not one titled {box['name']!r}")
+        found = matching[0]
+        if found["buttons"] != ["OK"] or not found["icon"] or len(found["texts"]) != 1:
+            raise Failure(f"the error box showed {found}, not an icon, one text and one OK "
+                          "button")
+        return found["texts"][0]
+
+    def reason(self, why):
+        if why in WINDOWS_ERRORS and why not in self.reasons:
+            texts = self.run_helper("system-text", *map(str, WINDOWS_ERRORS.values()))
+            self.reasons.update(zip(WINDOWS_ERRORS, map(json.loads, texts.splitlines())))
+        return self.reasons.get(why) or LINUX_REASONS[why]
+
+    def cannot_open(self, work, name, why):
+        # Reasons that Windows has no words for are the menu's own, as on Linux.
+        path = windows_path(f"{os.path.realpath(work)}/data/{name}")
+        return f'Cannot open file "{path}". {self.reason(why)}.'
+
+    @staticmethod
+    def request_for(model):
+        return f"data\\{model}"
+
+    def close(self):
+        """Ends the prefix's wineserver and Wine's programs with it, and removes the copy."""
+        if self.server and self.server.poll() is None:
+            folder = self._server_folder()
+            subprocess.run([self.wine.server, "-k"], env=self.helper_env, capture_output=True,
+                           timeout=30)
+            try:
+                self.server.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                pass  # the session kills what is left
+            if folder.exists():
+                shutil.rmtree(folder, ignore_errors=True)
+                if folder.parent.name.startswith("wine-"):
+                    try:
+                        folder.parent.rmdir()  # Debian's folder of this prefix alone
+                    except OSError:
+                        pass
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Holder:
+    """A Windows program holding a file open: "alone" (shared with nobody), "writing" (shared
+    with readers) or "reading" (shared with readers)."""
+
+    def __init__(self, desktop, path, mode):
+        self.process = subprocess.Popen(
+            [desktop.wine.loader, str(desktop.wine.helpers / "holder.exe"), windows_path(path),
+             mode], env=desktop.helper_env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE, start_new_session=True)
+        desktop.session.processes.append(self.process)
+        ready, _, _ = select.select([self.process.stdout], [], [], 30)
+        said = self.process.stdout.readline() if ready else b""
+        if said.strip() != b"held":
+            raise Failure(f"the holder did not open {path} ({mode}): "
+                          f"{self.process.stderr.read1().decode(errors='replace')}")
+
+    def release(self):
+        self.process.stdin.write(b"\n")
+        self.process.stdin.close()
+        if self.process.wait(timeout=30) != 0:
+            raise Failure(f"the holder ended with {self.process.returncode}")
 
 
 def make_workdir(session, name="work", descriptions=True, models=True):
@@ -364,11 +756,13 @@ class Menu:
     def __init__(self, session, binary, cwd, desktop=None, wrapper=(), leaks=True):
         self.session = session
         self.cwd = Path(cwd)
+        self.desktop = desktop or DesktopRules()
         self.sanitizer_logs = session.root / "sanitizers"
         self.sanitizer_logs.mkdir(exist_ok=True)
         env = dict(session.env)
-        if desktop:
-            env.update(desktop.env)
+        env.update(self.desktop.env)
+        # LeakSanitizer cannot work under ptrace.
+        leaks = leaks and not wrapper and not self.desktop.wrapper
         suppressions = HERE / "lsan.supp"
         env.update({
             "QT_QPA_PLATFORM": "xcb",
@@ -380,9 +774,9 @@ class Menu:
             **({"LSAN_OPTIONS": f"suppressions={suppressions}:print_suppressions=0"}
                if suppressions.exists() else {}),
         })
-        self.output = open(session.root / "menu.log", "ab")
-        self.process = subprocess.Popen([*wrapper, str(binary)], cwd=cwd, env=env,
-                                        stdout=self.output, stderr=subprocess.STDOUT,
+        self.output = open(session.root / MENU_LOG, "ab")
+        self.process = subprocess.Popen([*wrapper, *self.desktop.command(binary)], cwd=cwd,
+                                        env=env, stdout=self.output, stderr=subprocess.STDOUT,
                                         start_new_session=True)
         session.processes.append(self.process)
         self.window = wait_for(self._main_window, 30,
@@ -400,7 +794,7 @@ class Menu:
 
     def ended_text(self):
         code = self.process.poll()
-        log = (self.session.root / "menu.log").read_text(errors="replace")[-3000:]
+        log = (self.session.root / MENU_LOG).read_text(errors="replace")[-3000:]
         state = "still running" if code is None else f"exit code {code}"
         xvfb = self.session.xvfb.poll()
         server = (f"; Xvfb had ended with {xvfb}" if xvfb is not None else
@@ -435,17 +829,14 @@ class Menu:
             raise Failure(f"the menu was gone {after}" + self.ended_text())
 
     def boxes(self):
-        """Visible message boxes: dialogs titled like the program."""
-        return [w for w in self.session.windows() if "_NET_WM_WINDOW_TYPE_DIALOG" in w["types"]]
+        """Visible message boxes of the program."""
+        return [w for w in self.session.windows() if self.desktop.is_box(w)]
+
+    def tooltips(self):
+        return [w for w in self.session.windows() if self.desktop.is_tooltip(w)]
 
     def box_text(self, box):
-        """The box's message, selected with a triple click on it and read from PRIMARY."""
-        left, top, _, _ = box["geometry"]
-        self.session.xdotool("mousemove", left + 80, top + 16, "click", "--repeat", "3",
-                             "--delay", "60", 1)
-        return wait_for(lambda: self.session.x("xclip", "-o", "-selection", "primary",
-                                               check=False, timeout=5).strip(),
-                        3, "the error box's text could not be selected")
+        return self.desktop.box_text(self, box)
 
     def wait_panel_change(self, before, after_what, timeout=3):
         return wait_for(lambda: (lambda now: now if now != before else None)(self.panel()),

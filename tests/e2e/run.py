@@ -4,7 +4,14 @@ and key events, screenshots, and an isolated desktop that records what the menu 
 
     python3 tests/e2e/run.py --list
     python3 tests/e2e/run.py -k hover                # scenarios whose name contains "hover"
-    python3 tests/e2e/run.py --binary build-asan/ui/modelmenu storm
+    python3 tests/e2e/run.py --binary build-asan/ui/qt/modelmenu storm
+    python3 tests/e2e/run.py --windows --binary build-windows/ui/win32/modelmenu.exe \
+        --wine-prefix build-windows/tests/windows/wineprefix \
+        --helpers build-windows/tests/windows hover-reads
+
+The Windows build runs under Wine, each scenario in a copy of a prefix that the test run makes
+once (the CTest test wine_prefix); the scenarios that have no counterpart on Windows are left
+out there, and a few that only Windows has are added.
 """
 
 import argparse
@@ -21,7 +28,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from e2e import (BACKGROUND, BAND, EXIT, EXIT_CENTRE, MODELS, PANEL, PANEL_CENTRE, REPO, REST,
-                 THUMBNAILS, WINDOW_SIZE, Desktop, Failure, Menu, Session, geometry, inside,
+                 THUMBNAILS, WINDOW_SIZE, Failure, Menu, Session, Wine, geometry, inside,
                  make_workdir, thumbnail_at, wait_for)
 
 TITLE = "3D Модели"
@@ -50,17 +57,14 @@ def run_row(body, row, session, binary):
 
 def settle(menu, timeout=10):
     """Waits until the screen holds still (no tooltip coming or going) and returns it."""
-    def tooltips():
-        return [w for w in menu.session.windows() if "TOOLTIP" in w["types"]]
-
     def still():
         # A tooltip stays up for seconds, so one that is in neither list was in neither shot.
-        if tooltips():
+        if menu.tooltips():
             return None
         first = menu.session.screenshot()
         time.sleep(0.8)  # longer than the tooltip's pause, so a tooltip on its way shows up
         second = menu.session.screenshot()
-        return second if first.pixels == second.pixels and not tooltips() else None
+        return second if first.pixels == second.pixels and not menu.tooltips() else None
     return wait_for(still, timeout, f"the screen did not hold still for {timeout} s", 0)
 
 
@@ -104,10 +108,6 @@ def expect_no_box(menu, after_what):
         raise Failure(f"after {after_what} an error box appeared")
 
 
-def cannot_open(work, name, reason):
-    return f'Cannot open file "{os.path.realpath(work)}/data/{name}". {reason}.'
-
-
 def finish(menu):
     menu.exit_by_button()
     menu.require_clean()
@@ -142,7 +142,7 @@ def close_to(colour, wanted, tolerance=3):
 def window(session, binary):
     """600x401 window centred on 1280x1024, titled, showing the picture and the notice."""
     work = make_workdir(session)
-    menu = Menu(session, binary, work, Desktop(session))
+    menu = Menu(session, binary, work, session.desktop())
     where = menu.window["geometry"]
     if where != (340, 311, *WINDOW_SIZE):
         raise Failure(f"the window was {where[2]}x{where[3]} at {where[0]},{where[1]}, "
@@ -172,20 +172,15 @@ def window(session, binary):
     finish(menu)
 
 
-def opens_of(log, name):
-    return sum(1 for line in Path(log).read_text().splitlines()
-               if "openat(" in line and f'"data/{name}"' in line)
-
-
 @scenario
 def hover_reads(session, binary):
     """Thumbnails load their descriptions; background, panel and close button do not; 1->2->1
     reads file1 twice and file2 once however many motion events."""
     work = make_workdir(session)
-    trace = session.root / "openat.log"
-    # LeakSanitizer cannot work under ptrace, so leaks are looked for in the other scenarios.
-    menu = Menu(session, binary, work, Desktop(session), leaks=False,
-                wrapper=["strace", "-f", "-qq", "-e", "trace=openat", "-o", str(trace)])
+    # The reads are counted with strace, under which LeakSanitizer cannot work: leaks are looked
+    # for in the other scenarios.
+    desktop = session.desktop(trace_opens=True)
+    menu = Menu(session, binary, work, desktop)
     notice = menu.panel(settle(menu))
     elsewhere = [("the background", BACKGROUND), ("the band", BAND),
                  ("the panel", PANEL_CENTRE), ("the close button", EXIT_CENTRE)]
@@ -214,7 +209,7 @@ def hover_reads(session, binary):
                 menu.move(*point)
                 require_unchanged(menu, now, f"moving from Image1 onto {what}", wait=0.5)
     time.sleep(0.5)
-    counts = {f"file{n}.diz": opens_of(trace, f"file{n}.diz") for n in range(1, 5)}
+    counts = {f"file{n}.diz": desktop.opens(f"file{n}.diz") for n in range(1, 5)}
     if counts != {"file1.diz": 2, "file2.diz": 1, "file3.diz": 0, "file4.diz": 0}:
         raise Failure(f"moving over Image1, Image2, Image1 opened the descriptions {counts}, "
                       "not file1 twice and file2 once")
@@ -236,27 +231,28 @@ def click_opens(session, binary):
     """Each thumbnail's click hands its scene to the player once; a double click once; a press
     released elsewhere never."""
     work = make_workdir(session)
-    desktop = Desktop(session)
+    desktop = session.desktop()
     menu = Menu(session, binary, work, desktop)
     for row in THUMBNAILS:
         menu.click(*REST[row])
         wait_for(lambda: len(desktop.handled()) >= row, 10,
-                 f"after a click on Image{row} no player was started within 10 s "
-                 f"(xdg-open asked: {desktop.requests()}, ended {desktop.open_results()})")
+                 lambda: f"after a click on Image{row} no player was started within 10 s "
+                 f"(the desktop was asked: {desktop.requests()}, ended {desktop.open_results()})")
         got = request_of(desktop.handled()[-1], work)
         if got != f"data/{MODELS[row]}":
             raise Failure(f"after a click on Image{row} the player {got}, "
                           f"not data/{MODELS[row]}")
     time.sleep(1)
-    if len(desktop.requests()) != 4 or len(desktop.handled()) != 4:
-        raise Failure(f"four clicks made {len(desktop.requests())} requests: "
-                      f"{desktop.requests()}")
+    asked = [desktop.request_for(MODELS[row]) for row in THUMBNAILS]
+    if desktop.requests() != asked or len(desktop.handled()) != 4:
+        raise Failure(f"four clicks made the requests {desktop.requests()}, not {asked}, and "
+                      f"started {len(desktop.handled())} players")
 
     session.xdotool("mousemove", *menu.at(*REST[2]), "click", "--repeat", 2, "--delay", 80, 1)
     wait_for(lambda: len(desktop.handled()) >= 5, 10,
              "after a double click on Image2 no player was started within 10 s")
     time.sleep(1.5)
-    if desktop.requests()[4:] != ["data/excanim3.wrl"]:
+    if desktop.requests()[4:] != [desktop.request_for("excanim3.wrl")]:
         raise Failure(f"a double click on Image2 made the requests {desktop.requests()[4:]}, "
                       "not one for data/excanim3.wrl")
 
@@ -266,7 +262,7 @@ def click_opens(session, binary):
     for pressed, start, released, end in drags:
         session.xdotool("mousemove", *menu.at(*start), "mousedown", 1,
                         "mousemove", *menu.at(*end), "mouseup", 1)
-        time.sleep(1.5)  # a request would have reached xdg-open by now
+        time.sleep(1.5)  # a request would have reached the desktop by now
         if len(desktop.requests()) != 5:
             raise Failure(f"a press on {pressed} released on {released} asked to open "
                           f"{desktop.requests()[5:]}")
@@ -277,7 +273,7 @@ def click_opens(session, binary):
 def click_does_not_wait(session, binary):
     """While the player started by a click still runs, the menu answers the pointer."""
     work = make_workdir(session)
-    desktop = Desktop(session, handler_sleep=5)
+    desktop = session.desktop(handler_sleep=5)
     menu = Menu(session, binary, work, desktop)
     menu.click(*REST[1])
     wait_for(desktop.handled, 10, "after a click on Image1 no player was started within 10 s")
@@ -294,28 +290,28 @@ def click_does_not_wait(session, binary):
 
 
 def no_handler(session):
-    return make_workdir(session), Desktop(session, handler=None), True
+    return make_workdir(session), session.desktop(handler=None), True
 
 
 def no_xdg_open(session):
-    return make_workdir(session), Desktop(session, xdg_open=False), False
+    return make_workdir(session), session.desktop(xdg_open=False), False
 
 
 def missing_model(session):
-    return make_workdir(session, models=False), Desktop(session), True
+    return make_workdir(session, models=False), session.desktop(), True
 
 
 def click_changes_nothing(session, binary, name, prepare):
     """A click that the desktop cannot serve changes nothing on screen; the menu runs on."""
-    work, desktop, reaches_xdg_open = prepare(session)
+    work, desktop, reaches_desktop = prepare(session)
     menu = Menu(session, binary, work, desktop)
     hover(menu, 1)
     before = settle(menu)
     menu.click(*REST[1])
-    if reaches_xdg_open:
-        wait_for(desktop.open_results, 20, "xdg-open did not finish within 20 s")
-        if desktop.requests() != ["data/excanim1.wrl"] or desktop.open_results()[0] == 0:
-            raise Failure(f"xdg-open was asked {desktop.requests()} and ended "
+    if reaches_desktop:
+        wait_for(desktop.outcomes, 20, "the desktop did not finish the request within 20 s")
+        if desktop.requests() != [desktop.request_for("excanim1.wrl")] or desktop.outcomes()[0]:
+            raise Failure(f"the desktop was asked {desktop.requests()} and ended "
                           f"{desktop.open_results()}, where one failing request was expected")
         if desktop.handled():
             raise Failure(f"a player ran: {desktop.handled()}")
@@ -339,9 +335,10 @@ def error_box(session, binary):
     """A missing description: one box, Enter dismisses it, the next move tries again."""
     work = make_workdir(session)
     (work / "data" / "file2.diz").unlink()
-    menu = Menu(session, binary, work, Desktop(session))
+    desktop = session.desktop()
+    menu = Menu(session, binary, work, desktop)
     notice = menu.panel(settle(menu))
-    text = cannot_open(work, "file2.diz", "No such file or directory")
+    text = desktop.cannot_open(work, "file2.diz", "missing")
     menu.move(*REST[2])
     expect_box(menu, "moving onto Image2", text)
     if menu.panel() != notice:
@@ -359,7 +356,7 @@ def error_box(session, binary):
 def exit_button(session, binary):
     """Press on the close button and release elsewhere keeps the menu; a click closes it."""
     work = make_workdir(session)
-    menu = Menu(session, binary, work, Desktop(session))
+    menu = Menu(session, binary, work, session.desktop())
     session.xdotool("mousemove", *menu.at(*EXIT_CENTRE), "mousedown", 1,
                     "mousemove", *menu.at(*BACKGROUND), "mouseup", 1)
     time.sleep(1.5)  # time enough to close
@@ -379,7 +376,7 @@ def real_player(session, binary):
     if shutil.which("view3dscene") is None:
         raise Failure("view3dscene is not installed (tools/install-deps.sh test installs it)")
     work = make_workdir(session)
-    desktop = Desktop(session, handler="view3dscene")
+    desktop = session.desktop(handler="view3dscene")
     menu = Menu(session, binary, work, desktop)
     hover(menu, 4)
     before = settle(menu)
@@ -555,9 +552,9 @@ def reloads_promptly(menu, work, notice_shot):
 
 
 BAD_DESCRIPTIONS = [
-    ("directory", directory, "Is a directory", None),
-    ("fifo", fifo, "Not a regular file", None),
-    ("dev-zero", dev_zero, "Not a regular file", None),
+    ("directory", directory, "directory", None),
+    ("fifo", fifo, "not regular", None),
+    ("dev-zero", dev_zero, "not regular", None),
     ("sparse-1gib", sparse, "capacity", None),
     ("nul-garbage", nul_garbage, None, None),
     ("cp1251-undefined", undefined_cp1251, None, None),
@@ -574,7 +571,7 @@ def bad_description(session, binary, name, make, reason, check):
     path = work / "data" / "file1.diz"
     path.unlink()
     make(path)
-    desktop = Desktop(session)
+    desktop = session.desktop()
     menu = Menu(session, binary, work, desktop)
     notice_shot = settle(menu)
     notice = menu.panel(notice_shot)
@@ -587,7 +584,7 @@ def bad_description(session, binary, name, make, reason, check):
             check(menu, work, notice_shot)
     else:
         text = ("Text exceeds memo capacity." if reason == "capacity"
-                else cannot_open(work, "file1.diz", reason))
+                else desktop.cannot_open(work, "file1.diz", reason))
         menu.move(*REST[1])
         expect_box(menu, f"moving onto Image1 ({name} description)", text)
         require_unchanged(menu, notice, f"the error box for the {name} description", wait=0.2)
@@ -606,11 +603,11 @@ def bad_folder_markup(session, binary):
     # Nested folders, as a '/' cannot be part of one name.
     work = make_workdir(session, name="<b>bold</b>/<title>")
     (work / "data" / "file1.diz").unlink()
-    desktop = Desktop(session)
+    desktop = session.desktop()
     menu = Menu(session, binary, work, desktop)
     menu.move(*REST[1])
     expect_box(menu, "moving onto Image1 with the menu in a folder named like markup",
-               cannot_open(work, "file1.diz", "No such file or directory"))
+               desktop.cannot_open(work, "file1.diz", "missing"))
     hover(menu, 2)
     menu.click(*REST[2])
     wait_for(desktop.handled, 10, "after a click on Image2 no player was started within 10 s")
@@ -625,11 +622,11 @@ def bad_folder_deleted(session, binary):
     """The folder the menu was started in is deleted while it runs: the box names the full path
     that was tried, and the menu goes on answering."""
     work = make_workdir(session)
-    desktop = Desktop(session)
+    desktop = session.desktop()
     menu = Menu(session, binary, work, desktop)
     hover(menu, 1)
     shown = menu.panel(settle(menu))
-    expected = cannot_open(work, "file2.diz", "No such file or directory")
+    expected = desktop.cannot_open(work, "file2.diz", "missing")
     shutil.rmtree(work)
     menu.move(*REST[2])
     expect_box(menu, "moving onto Image2 after the menu's folder was deleted", expected)
@@ -654,23 +651,30 @@ def no_data_folder(session, binary):
     """Started where there is no data/ at all: error boxes, no player, the menu runs on."""
     work = session.root / "empty"
     work.mkdir()
-    desktop = Desktop(session)
+    desktop = session.desktop()
     menu = Menu(session, binary, work, desktop)
     notice = menu.panel(settle(menu))
     menu.move(*REST[1])
     expect_box(menu, "moving onto Image1 without data/",
-               cannot_open(work, "file1.diz", "No such file or directory"))
+               desktop.cannot_open(work, "file1.diz", "no folder"))
     # Moving onto a thumbnail tries its description again, and the box that brings takes the
     # click; a click where the pointer already rests reaches the thumbnail.
     menu.move(*REST[3])
     expect_box(menu, "moving onto Image3 without data/")
     before = settle(menu)
     session.xdotool("click", 1)
-    wait_for(desktop.open_results, 20,
-             lambda: f"xdg-open did not finish within 20 s (asked {desktop.requests()})")
-    if desktop.requests() != ["data/excanim4.wrl"] or desktop.handled():
+    wait_for(desktop.outcomes, 20,
+             lambda: f"the desktop did not finish within 20 s (asked {desktop.requests()})")
+    if desktop.requests() != [desktop.request_for("excanim4.wrl")] or desktop.handled():
         raise Failure(f"without data/ a click on Image3 asked to open {desktop.requests()} and "
                       f"started the players {desktop.handled()}")
+    if desktop.click_moves:
+        # Windows may take the control's letting go of the pointer for a move over Image3,
+        # which tries file3.diz once more.
+        time.sleep(1)
+        if menu.boxes():
+            expect_box(menu, "the click on Image3 without data/ let go of the pointer",
+                       desktop.cannot_open(work, "file3.diz", "no folder"))
     after = settle(menu)
     if after.pixels != before.pixels or menu.panel(after) != notice:
         raise Failure("without data/ a click on Image3 changed the screen: before "
@@ -684,7 +688,7 @@ def read_only_folder(session, binary):
     work = make_workdir(session)
     for folder in (work / "data", work):
         folder.chmod(0o555)
-    desktop = Desktop(session)
+    desktop = session.desktop()
     menu = Menu(session, binary, work, desktop)
     for row in THUMBNAILS:
         hover(menu, row)
@@ -702,7 +706,7 @@ def storm(session, binary):
     """10 000 random moves and clicks over the window: no crash, one request per thumbnail
     click, none for clicks elsewhere."""
     work = make_workdir(session)
-    desktop = Desktop(session)
+    desktop = session.desktop()
     menu = Menu(session, binary, work, desktop)
     seed = int(os.environ.get("E2E_SEED", "20261212"))
     rng = random.Random(seed)
@@ -755,13 +759,67 @@ def storm(session, binary):
     requests, handled = desktop.requests(), desktop.handled()
     if len(requests) != expected or len(handled) != expected:
         raise Failure(f"the storm sent {clicks} clicks and {drags} drags, {expected} of them "
-                      f"pressed and released in one thumbnail, and xdg-open was asked "
+                      f"pressed and released in one thumbnail, and the desktop was asked "
                       f"{len(requests)} times, players ran {len(handled)} times (seed {seed})")
     if menu.boxes():
         raise Failure("after the storm an error box was open")
     finish(menu)
     return (f"{len(actions) - clicks - drags} moves, {clicks} clicks, {drags} drags; "
             f"{expected} requests, one per press and release inside one thumbnail")
+
+
+def held_open(session, binary, mode, loads):
+    """data/file1.diz held open by another program: one that shares it with nobody, or writes
+    to it, makes each try fail with the system's sharing-violation text until it lets go; one
+    that only reads it stands in nobody's way."""
+    work = make_workdir(session)
+    desktop = session.desktop()
+    holder = desktop.hold(work / "data" / "file1.diz", mode)
+    menu = Menu(session, binary, work, desktop)
+    notice = menu.panel(settle(menu))
+    what = f"moving onto Image1 with file1.diz held open ({mode})"
+    menu.move(*REST[1])
+    if loads:
+        menu.wait_panel_change(notice, what)
+        expect_no_box(menu, what)
+        holder.release()
+    else:
+        expect_box(menu, what, desktop.cannot_open(work, "file1.diz", "sharing"))
+        require_unchanged(menu, notice, f"the error box for file1.diz held open ({mode})",
+                          wait=0.2)
+        menu.move(REST[1][0] + 5, REST[1][1] + 1)
+        expect_box(menu, f"{what}, again")
+        holder.release()
+        menu.move(REST[1][0] + 10, REST[1][1] + 2)
+        after = "the holder let go of file1.diz and the pointer moved on Image1"
+        menu.wait_panel_change(notice, after)
+        expect_no_box(menu, after)
+    hover(menu, 2)
+    finish(menu)
+
+
+HELD_OPEN = [("alone", False), ("writing", False), ("reading", True)]
+table("held-open", HELD_OPEN, held_open)
+
+
+# ---------------------------------------------------------------------------------------------
+# Which scenarios run on which platform
+
+# Scenarios of the Linux build that have no counterpart on Windows, and why.
+LINUX_ONLY = {
+    "click-changes-nothing-no-xdg-open": "xdg-open is the Linux desktop's opener",
+    "real-player": "view3dscene is a Linux desktop's player; the Windows prefix has the recorder",
+    "bad-description-fifo": "Windows file systems hold no FIFOs",
+    "bad-description-dev-zero": "Windows has no /dev/zero",
+    "bad-folder-markup": "a Windows file name cannot hold < or >",
+    "bad-folder-deleted": "Windows does not let a running program's current folder be deleted",
+}
+# Files held open without sharing: Linux does not lock files against each other.
+WINDOWS_ONLY = {f"held-open-{mode}" for mode, _ in HELD_OPEN}
+
+
+def applies(name, windows):
+    return name not in (LINUX_ONLY if windows else WINDOWS_ONLY)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -772,25 +830,44 @@ def main():
     parser.add_argument("names", nargs="*", help="scenarios to run, by exact name")
     parser.add_argument("-k", dest="pattern", help="run the scenarios whose name contains this")
     parser.add_argument("--list", action="store_true", help="list the scenarios and stop")
-    parser.add_argument("--binary", default=str(REPO / "build" / "ui" / "qt" / "modelmenu"))
+    parser.add_argument("--binary", help="the program (default: that of build/ or, with "
+                        "--windows, build-windows/)")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folders")
+    windows = parser.add_argument_group("the Windows build under Wine")
+    windows.add_argument("--windows", action="store_true",
+                         help="run the scenarios that apply to the Windows build")
+    windows.add_argument("--wine-loader", default="/usr/lib/wine/wine64")
+    windows.add_argument("--wine-prefix", default=str(REPO / "build-windows" / "tests" / "windows"
+                                                      / "wineprefix"),
+                         help="the prefix that the test run made (CTest test wine_prefix)")
+    windows.add_argument("--helpers", default=str(REPO / "build-windows" / "tests" / "windows"),
+                         help="the folder of recorder.exe, holder.exe, box-reader.exe and "
+                              "system-text.exe")
     args = parser.parse_args()
 
+    names = [name for name in SCENARIOS if applies(name, args.windows)]
     if args.list:
-        for name in SCENARIOS:
+        for name in names:
             print(name)
         return 0
-    unknown = [name for name in args.names if name not in SCENARIOS]
+    unknown = [name for name in args.names if name not in names]
     if unknown:
-        parser.error("no such scenario: " + ", ".join(unknown))
-    chosen = [name for name in SCENARIOS
+        parser.error("no such scenario here: " + ", ".join(unknown))
+    chosen = [name for name in names
               if (not args.names or name in args.names)
               and (not args.pattern or args.pattern in name)]
     if not chosen:
         parser.error("no scenario selected")
-    binary = Path(args.binary).resolve()
-    if not os.access(binary, os.X_OK):
+    default_binary = (REPO / "build-windows" / "ui" / "win32" / "modelmenu.exe" if args.windows
+                      else REPO / "build" / "ui" / "qt" / "modelmenu")
+    binary = Path(args.binary or default_binary).resolve()
+    if not binary.is_file() or (not args.windows and not os.access(binary, os.X_OK)):
         print(f"FAIL: no program at {binary}; build it first", file=sys.stderr)
+        return 1
+    try:
+        wine = Wine(args.wine_loader, args.wine_prefix, args.helpers) if args.windows else None
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
         return 1
 
     failed = []
@@ -798,7 +875,7 @@ def main():
         started = time.monotonic()
         session = None
         try:
-            session = Session(name)
+            session = Session(name, wine)
             note = SCENARIOS[name](session, binary)
         except Failure as failure:
             failed.append(name)

@@ -10,13 +10,22 @@ prefix=$3
 here=$(dirname "$0")
 wineserver=$(dirname "$loader")/wineserver
 run() { "$here/wine.sh" "$loader" "$prefix" "$@"; }
+# Ends the prefix's wineserver, if one runs, and removes the folder of its socket that Debian's
+# Wine makes for each prefix (its name is noted in the prefix).
+stop() {
+    [ -e "$prefix/system.reg" ] || return 0
+    WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true
+    WINEPREFIX="$prefix" "$wineserver" -w
+    if [ -f "$prefix/wineserver" ]; then
+        folder=/tmp/$(cat "$prefix/wineserver")
+        case $folder in /tmp/wine-?*) rm -rf "$folder" ;; esac
+    fi
+}
 
 case $action in
 make)
     recorder=$4
-    if [ -e "$prefix/wineserver" ] || [ -e "$prefix/system.reg" ]; then
-        WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true
-    fi
+    stop
     rm -rf "$prefix"
     mkdir -p "$(dirname "$prefix")"
     # No display: the prefix is made without windows.
@@ -34,9 +43,7 @@ make)
     WINEPREFIX="$prefix" "$wineserver" -w
     ;;
 shutdown)
-    [ -d "$prefix" ] || exit 0
-    WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true
-    WINEPREFIX="$prefix" "$wineserver" -w
+    stop
     ;;
 *)
     echo "usage: $0 make LOADER PREFIX RECORDER | shutdown LOADER PREFIX" >&2
