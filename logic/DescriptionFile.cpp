@@ -19,16 +19,30 @@ const char* Next(const char* from, const char* end, char c) noexcept
 }
 
 // Whether every line break is already CR LF, as in files written on the menu's own platform:
-// every CR is followed by LF and every LF follows a CR.
+// every CR is followed by LF and every LF follows a CR, so that for every two neighbours the
+// first is CR exactly when the second is LF. The largest descriptions hold too many breaks for a
+// search that stops at each one, so the neighbours are compared in blocks without an early exit,
+// which the compiler turns into vector code.
 bool HasOnlyCrLf(std::string_view bytes) noexcept
 {
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    for (const char* cr = Next(begin, end, '\r'); cr != end; cr = Next(cr + 1, end, '\r'))
-        if (cr + 1 == end || cr[1] != '\n')
+    const std::size_t size = bytes.size();
+    if (size == 0)
+        return true;
+    if (bytes.front() == '\n' || bytes.back() == '\r')
+        return false;
+    const auto* const text = reinterpret_cast<const unsigned char*>(bytes.data());
+    constexpr std::size_t Block = 64;
+    std::size_t i = 0;
+    for (; i + Block < size; i += Block) {
+        unsigned char mismatch = 0;
+        for (std::size_t j = 0; j < Block; ++j)
+            mismatch |=
+                static_cast<unsigned char>((text[i + j] == '\r') ^ (text[i + j + 1] == '\n'));
+        if (mismatch != 0)
             return false;
-    for (const char* lf = Next(begin, end, '\n'); lf != end; lf = Next(lf + 1, end, '\n'))
-        if (lf == begin || lf[-1] != '\r')
+    }
+    for (; i + 1 < size; ++i)
+        if ((text[i] == '\r') != (text[i + 1] == '\n'))
             return false;
     return true;
 }

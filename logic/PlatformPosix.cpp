@@ -2,9 +2,11 @@
 #include "DescriptionFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -72,6 +74,19 @@ void RequireRegularFile(const std::string& path, const struct stat& status)
         ThrowOpenError(path, DescriptionLoad::NotARegularFile);
 }
 
+// Filling megabytes of fresh memory page by page costs a page fault every 4 KiB, tens of
+// milliseconds for the largest description; where the system backs memory with huge pages on
+// request, the buffer asks for them. A system without them simply says no.
+void AskForHugePages(std::string& buffer)
+{
+    constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t first = (begin + HugePage - 1) & ~(HugePage - 1);
+    const std::uintptr_t last = (begin + buffer.capacity()) & ~(HugePage - 1);
+    if (first < last)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 } // namespace
 
 std::string ReadDescriptionFile(const std::string& path, std::size_t capacity)
@@ -96,7 +111,10 @@ std::string ReadDescriptionFile(const std::string& path, std::size_t capacity)
     DescriptionLoad::RequireCapacity(size, capacity);
 
     // Exactly the size the file had when opened; a file that shrank meanwhile gives what it has.
-    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(size));
+    AskForHugePages(bytes);
+    bytes.resize(static_cast<std::size_t>(size));
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);

@@ -75,6 +75,25 @@ TEST(DescriptionFile, ReadsTheWholeFileWithNormalisedBreaks)
     }
 }
 
+// Long texts are checked for lone breaks in blocks: a lone LF or CR anywhere, at a block's
+// edge or in the tail behind the last block, is still found and made CR LF.
+TEST(DescriptionFile, FindsALoneBreakAnywhereInALongText)
+{
+    std::string crLf;
+    for (int line = 0; line < 50; ++line)
+        crLf += "ab\r\n";
+    const TTempCurrentDir dir;
+    for (std::size_t at = 0; at < crLf.size(); ++at) {
+        if (crLf[at] == 'a' || crLf[at] == 'b')
+            continue;
+        SCOPED_TRACE(at);
+        std::string lone = crLf;
+        lone.erase(at, 1); // the CR before an LF, or the LF after a CR
+        dir.Write("data/file1.diz", lone);
+        EXPECT_EQ(ReadDescriptionFile("data/file1.diz", Capacity), crLf);
+    }
+}
+
 TEST(DescriptionFile, ResolvesAgainstTheCurrentDirectory)
 {
     const TTempCurrentDir dir;
