@@ -26,10 +26,13 @@ case $action in
 make)
     recorder=$4
     stop
-    rm -rf "$prefix"
-    mkdir -p "$(dirname "$prefix")"
-    # No display: the prefix is made without windows.
+    home=$prefix-home
+    rm -rf "$prefix" "$home"
+    mkdir -p "$home"
+    # No display: the prefix is made without windows. A home of its own: Wine links the
+    # prefix's Desktop and Documents folders into the home it is made in.
     unset DISPLAY WAYLAND_DISPLAY
+    export HOME="$home"
     run wineboot --init
     # Z: is the whole Unix file system, so the recorder in the build tree is Z:\…\recorder.exe.
     command="\"Z:$(printf '%s' "$recorder" | tr / '\\')\" \"%1\""
