@@ -1,5 +1,7 @@
 #include "Identity.h"
 
+#include <utility>
+
 namespace Identity {
 
 std::string ErrorText(std::string_view message)
@@ -8,6 +10,17 @@ std::string ErrorText(std::string_view message)
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';
     return text;
+}
+
+std::string ErrorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const std::exception& known) {
+        return ErrorText(known.what());
+    } catch (...) {
+    }
+    return ErrorText("Unknown error");
 }
 
 } // namespace Identity

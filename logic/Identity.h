@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,9 @@ inline constexpr std::string_view Version = MODELMENU_VERSION;
 // last character sorts after '.'. Messages are UTF-8, whose bytes of a non-ASCII character all
 // sort after '.', so comparing the last byte gives the same answer as comparing the character.
 std::string ErrorText(std::string_view message);
+
+// What the error box shows for an error that left an event handler: its message by the rule
+// above, or "Unknown error." for something that is not a standard exception.
+std::string ErrorText(std::exception_ptr error);
 
 } // namespace Identity

@@ -1,6 +1,7 @@
 #include "Identity.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -22,6 +23,21 @@ TEST(Identity, ErrorTextEndsInOneFullStop)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Identity::ErrorText(c.message), c.shown) << c.message;
+}
+
+TEST(Identity, ErrorTextOfAnErrorThatLeftAHandler)
+{
+    const auto thrown = [](auto error) {
+        try {
+            throw error;
+        } catch (...) {
+            return Identity::ErrorText(std::current_exception());
+        }
+    };
+    EXPECT_EQ(thrown(std::runtime_error("Text exceeds memo capacity")),
+              "Text exceeds memo capacity.");
+    EXPECT_EQ(thrown(std::out_of_range("ends in a stop.")), "ends in a stop.");
+    EXPECT_EQ(thrown(42), "Unknown error.");
 }
 
 } // namespace

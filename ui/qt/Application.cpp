@@ -58,17 +58,10 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
 
 void TApplication::ReportException(std::exception_ptr error) noexcept
 {
-    std::string message = "Unknown error";
-    try {
-        std::rethrow_exception(std::move(error));
-    } catch (const std::exception& known) {
-        message = known.what();
-    } catch (...) {
-    }
     // Messages carry file names, which are bytes in the locale's encoding. They are shown as
     // they are: a name holding markup must not be taken for markup.
     QMessageBox box(QMessageBox::Critical, applicationDisplayName(),
-                    QString::fromLocal8Bit(Identity::ErrorText(message)), QMessageBox::Ok);
+                    QString::fromLocal8Bit(Identity::ErrorText(std::move(error))), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     // Application-modal: the main window takes no pointer input until the box is dismissed.
     box.setWindowModality(Qt::ApplicationModal);
