@@ -28,8 +28,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from e2e import (BACKGROUND, BAND, EXIT, EXIT_CENTRE, MODELS, PANEL, PANEL_CENTRE, REPO, REST,
-                 THUMBNAILS, WINDOW_SIZE, Failure, Menu, Session, Wine, geometry, inside,
-                 make_workdir, thumbnail_at, wait_for)
+                 SCREEN, THUMBNAILS, WINDOW_SIZE, Failure, Menu, Session, Wine, geometry, inside,
+                 make_workdir, thumbnail_at, wait_for, windows_path)
 
 TITLE = "3D Модели"
 FIELD, BAND_COLOUR, WHITE, NAVY = (32, 68, 147), (255, 255, 204), (255, 255, 255), (0, 0, 128)
@@ -811,6 +811,80 @@ HELD_OPEN = [("alone", False), ("writing", False), ("reading", True)]
 table("held-open", HELD_OPEN, held_open)
 
 
+def running(binary, prefix):
+    """Whether a Wine process of this prefix runs the program."""
+    for entry in Path("/proc").iterdir():
+        try:
+            command = (entry / "cmdline").read_bytes()
+            environment = (entry / "environ").read_bytes()
+        except OSError:
+            continue
+        if (os.fsencode(windows_path(binary)) in command and
+                os.fsencode(f"WINEPREFIX={prefix}") in environment.split(b"\0")):
+            return True
+    return False
+
+
+def show_state(session, binary, state, switch):
+    """Started maximised, the menu fills the screen: its pictures keep their places, the rest
+    shows the window colour, and it answers the pointer. Started minimised, nothing of it shows,
+    though it runs. Both on Wine's own desktop, since without a window manager Wine leaves a
+    window's state to nobody."""
+    work = make_workdir(session)
+    desktop = session.desktop()
+    env = {**session.env, **desktop.env}
+    output = open(session.root / "menu.log", "ab")
+    process = subprocess.Popen(
+        [desktop.wine.loader, "explorer", f"/desktop=e2e,{SCREEN[0]}x{SCREEN[1]}", "start.exe",
+         switch, windows_path(binary)], cwd=work, env=env, stdout=output,
+        stderr=subprocess.STDOUT, start_new_session=True)
+    session.processes.append(process)
+    wait_for(lambda: running(binary, desktop.prefix), 30,
+             f"the menu was not running 30 s after it was started {state}")
+
+    def shows_menu_at(origin, shot):
+        return all(close_to(shot.pixel(origin[0] + x, origin[1] + y), colour)
+                   for (x, y), colour, _ in PICTURE)
+    centred = ((SCREEN[0] - WINDOW_SIZE[0]) // 2, (SCREEN[1] - WINDOW_SIZE[1]) // 2)
+    if state == "minimised":
+        time.sleep(3)  # time enough to show itself, were it going to
+        shot = session.screenshot()
+        if shows_menu_at((0, 0), shot) or shows_menu_at(centred, shot):
+            raise Failure(f"started minimised, the menu showed its window "
+                          f"(screenshot {session.keep(shot, 'minimised')})")
+        if not running(binary, desktop.prefix):
+            raise Failure("started minimised, the menu ended")
+        return None
+
+    def maximised():
+        shot = session.screenshot()
+        return shot if shows_menu_at((0, 0), shot) else None
+    shot = wait_for(maximised, 30, lambda: "started maximised, the menu did not show its "
+                    f"pictures at the screen's top-left corner within 30 s (screenshot "
+                    f"{session.keep(session.screenshot(), 'maximised')})")
+    # Everything right of and below the pictures is the window colour.
+    outside = [(x, y) for x in range(0, SCREEN[0], 97) for y in range(0, SCREEN[1], 89)
+               if x >= WINDOW_SIZE[0] or y >= WINDOW_SIZE[1] - 1]
+    wrong = [(x, y) for x, y in outside if shot.pixel(x, y) != NAVY]
+    if wrong:
+        raise Failure(f"started maximised, the screen outside the pictures was not navy at "
+                      f"{wrong[:5]} (screenshot {session.keep(shot, 'maximised')})")
+    # It answers the pointer where its thumbnails are: the panel leaves the notice.
+    before = shot.region(PANEL)
+    session.xdotool("mousemove", *REST[1])
+    wait_for(lambda: session.screenshot().region(PANEL) != before, 5,
+             "started maximised, moving onto Image1 did not change the panel")
+    session.xdotool("mousemove", *EXIT_CENTRE, "click", 1)
+    wait_for(lambda: not running(binary, desktop.prefix), 30,
+             "started maximised, the menu was still running 30 s after its close button was "
+             "clicked")
+    return None
+
+
+SHOW_STATES = [("maximised", "/max"), ("minimised", "/min")]
+table("show-state", SHOW_STATES, show_state)
+
+
 # ---------------------------------------------------------------------------------------------
 # Which scenarios run on which platform
 
@@ -823,8 +897,10 @@ LINUX_ONLY = {
     "bad-folder-markup": "a Windows file name cannot hold < or >",
     "bad-folder-deleted": "Windows does not let a running program's current folder be deleted",
 }
-# Files held open without sharing: Linux does not lock files against each other.
-WINDOWS_ONLY = {f"held-open-{mode}" for mode, _ in HELD_OPEN}
+# Files held open without sharing: Linux does not lock files against each other. The show
+# state a program is started with has no X11 counterpart.
+WINDOWS_ONLY = ({f"held-open-{mode}" for mode, _ in HELD_OPEN} |
+                {f"show-state-{state}" for state, _ in SHOW_STATES})
 
 
 def applies(name, windows):
