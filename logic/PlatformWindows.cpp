@@ -103,28 +103,28 @@ std::string ReadDescriptionFile(const std::string& path, std::size_t capacity)
     return DescriptionLoad::TextFromBytes(std::move(bytes), capacity);
 }
 
-std::wstring Wide(std::string_view utf8)
+std::wstring Wide(std::string_view bytes, unsigned codePage)
 {
-    if (utf8.empty())
+    if (bytes.empty())
         return {};
-    const int size = static_cast<int>(utf8.size());
-    std::wstring wide(
-        static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
-        L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(),
-                          static_cast<int>(wide.size()));
-    return wide;
+    const int size = static_cast<int>(bytes.size());
+    std::wstring text(static_cast<std::size_t>(
+                          ::MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0)),
+                      L'\0');
+    ::MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(),
+                          static_cast<int>(text.size()));
+    return text;
 }
 
-std::string Utf8(std::wstring_view wide)
+std::string Narrow(std::wstring_view text, unsigned codePage)
 {
-    if (wide.empty())
+    if (text.empty())
         return {};
-    const int size = static_cast<int>(wide.size());
-    std::string utf8(static_cast<std::size_t>(::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size,
-                                                                    nullptr, 0, nullptr, nullptr)),
-                     '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), static_cast<int>(utf8.size()),
-                          nullptr, nullptr);
-    return utf8;
+    const int size = static_cast<int>(text.size());
+    std::string bytes(static_cast<std::size_t>(::WideCharToMultiByte(codePage, 0, text.data(), size,
+                                                                     nullptr, 0, nullptr, nullptr)),
+                      '\0');
+    ::WideCharToMultiByte(codePage, 0, text.data(), size, bytes.data(),
+                          static_cast<int>(bytes.size()), nullptr, nullptr);
+    return bytes;
 }

@@ -60,26 +60,10 @@ TBitmap ToBitmap(std::string_view picture)
 
 std::wstring FromWindows1251(std::string_view bytes)
 {
-    if (bytes.empty())
-        return {};
-    const int size = static_cast<int>(bytes.size());
-    std::wstring text(static_cast<std::size_t>(::MultiByteToWideChar(
-                          DescriptionCodePage, 0, bytes.data(), size, nullptr, 0)),
-                      L'\0');
-    ::MultiByteToWideChar(DescriptionCodePage, 0, bytes.data(), size, text.data(),
-                          static_cast<int>(text.size()));
-    return text;
+    return Wide(bytes, DescriptionCodePage);
 }
 
 std::string ToWindows1251(std::wstring_view text)
 {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    std::string bytes(static_cast<std::size_t>(::WideCharToMultiByte(
-                          DescriptionCodePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
-                      '\0');
-    ::WideCharToMultiByte(DescriptionCodePage, 0, text.data(), size, bytes.data(),
-                          static_cast<int>(bytes.size()), nullptr, nullptr);
-    return bytes;
+    return Narrow(text, DescriptionCodePage);
 }
