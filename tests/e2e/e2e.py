@@ -505,10 +505,14 @@ def copy_prefix(source, target):
     """A copy of a Wine prefix that takes a moment: its hundreds of megabytes of programs are
     hard links, everything else (the registry, which Wine rewrites in place, the .ini files)
     real copies. Debian's Wine notes the folder of a prefix's wineserver in the file
-    "wineserver": the copy gets a server of its own."""
+    "wineserver": the copy gets a server of its own. The users' temporary folders start empty:
+    the core's tests, running in the prefix meanwhile, make and remove files there."""
     for folder, subfolders, files in os.walk(source):
         relative = Path(folder).relative_to(source)
         (target / relative).mkdir(parents=True, exist_ok=True)
+        if relative.parent.parent == Path("drive_c/users") and relative.name == "Temp":
+            subfolders.clear()
+            continue
         for name in subfolders + files:
             path = Path(folder) / name
             copy = target / relative / name
