@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The window's whole layout as plain data, read by both front-ends when the window is created
@@ -106,6 +107,19 @@ inline constexpr TMemoLayout Panel{
         "/freewrl/",
     },
 };
+
+// A panel's lines as one text, as the panel holds every text: CR LF between lines (UTF-8 here;
+// each window converts it to the panel's 8-bit code page).
+inline std::string PanelText(const TMemoLayout& layout)
+{
+    std::string text;
+    for (const std::string_view line : layout.Lines) {
+        if (!text.empty())
+            text += "\r\n";
+        text += line;
+    }
+    return text;
+}
 
 // The panel keeps a one-pixel margin inside its edges, as an edit control without a border does.
 inline constexpr int PanelMargin = 1;

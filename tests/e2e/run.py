@@ -27,9 +27,9 @@ import traceback
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from e2e import (BACKGROUND, BAND, EXIT, EXIT_CENTRE, MODELS, PANEL, PANEL_CENTRE, REPO, REST,
-                 SCREEN, THUMBNAILS, WINDOW_SIZE, Failure, Menu, Session, Wine, geometry, inside,
-                 make_workdir, thumbnail_at, wait_for, windows_path)
+from e2e import (BACKGROUND, BAND, EXIT, EXIT_CENTRE, MENU_LOG, MODELS, PANEL, PANEL_CENTRE,
+                 REPO, REST, SCREEN, THUMBNAILS, WINDOW_SIZE, Failure, Menu, Session, Wine,
+                 geometry, inside, make_workdir, thumbnail_at, wait_for, windows_path)
 
 TITLE = "3D Модели"
 FIELD, BAND_COLOUR, WHITE, NAVY = (32, 68, 147), (255, 255, 204), (255, 255, 255), (0, 0, 128)
@@ -226,6 +226,16 @@ def request_of(entry, work):
                            os.path.realpath(work))
 
 
+def expect_player(desktop, work, row, started=1, failure=None):
+    """Waits until `started` players have been started and checks that the last one was asked
+    for row's scene, in the menu's folder."""
+    wait_for(lambda: len(desktop.handled()) >= started, 10, failure or
+             f"after a click on Image{row} no player was started within 10 s")
+    got = request_of(desktop.handled()[-1], work)
+    if got != f"data/{MODELS[row]}":
+        raise Failure(f"after a click on Image{row} the player {got}, not data/{MODELS[row]}")
+
+
 @scenario
 def click_opens(session, binary):
     """Each thumbnail's click hands its scene to the player once; a double click once; a press
@@ -235,13 +245,9 @@ def click_opens(session, binary):
     menu = Menu(session, binary, work, desktop)
     for row in THUMBNAILS:
         menu.click(*REST[row])
-        wait_for(lambda: len(desktop.handled()) >= row, 10,
-                 lambda: f"after a click on Image{row} no player was started within 10 s "
-                 f"(the desktop was asked: {desktop.requests()}, ended {desktop.open_results()})")
-        got = request_of(desktop.handled()[-1], work)
-        if got != f"data/{MODELS[row]}":
-            raise Failure(f"after a click on Image{row} the player {got}, "
-                          f"not data/{MODELS[row]}")
+        expect_player(desktop, work, row, started=row, failure=lambda: (
+            f"after a click on Image{row} no player was started within 10 s (the desktop was "
+            f"asked: {desktop.requests()}, ended {desktop.open_results()})"))
     time.sleep(1)
     asked = [desktop.request_for(MODELS[row]) for row in THUMBNAILS]
     if desktop.requests() != asked or len(desktop.handled()) != 4:
@@ -610,10 +616,7 @@ def bad_folder_markup(session, binary):
                desktop.cannot_open(work, "file1.diz", "missing"))
     hover(menu, 2)
     menu.click(*REST[2])
-    wait_for(desktop.handled, 10, "after a click on Image2 no player was started within 10 s")
-    got = request_of(desktop.handled()[0], work)
-    if got != "data/excanim3.wrl":
-        raise Failure(f"after a click on Image2 the player {got}, not data/excanim3.wrl")
+    expect_player(desktop, work, 2)
     finish(menu)
 
 
@@ -693,10 +696,7 @@ def read_only_folder(session, binary):
     for row in THUMBNAILS:
         hover(menu, row)
     menu.click(*REST[3])
-    wait_for(desktop.handled, 10, "after a click on Image3 no player was started within 10 s")
-    got = request_of(desktop.handled()[0], work)
-    if got != "data/excanim4.wrl":
-        raise Failure(f"after a click on Image3 the player {got}, not data/excanim4.wrl")
+    expect_player(desktop, work, 3)
     finish(menu)
     work.chmod(0o755)
 
@@ -833,7 +833,7 @@ def show_state(session, binary, state, switch):
     work = make_workdir(session)
     desktop = session.desktop()
     env = {**session.env, **desktop.env}
-    output = open(session.root / "menu.log", "ab")
+    output = open(session.root / MENU_LOG, "ab")
     process = subprocess.Popen(
         [desktop.wine.loader, "explorer", f"/desktop=e2e,{SCREEN[0]}x{SCREEN[1]}", "start.exe",
          switch, windows_path(binary)], cwd=work, env=env, stdout=output,

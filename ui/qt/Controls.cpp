@@ -120,11 +120,8 @@ TMemo::TMemo(const Layout::TMemoLayout& layout, QWidget* parent) : QWidget(paren
             character.size() == 1 ? character.front() : QChar(QChar::ReplacementCharacter);
     }
 
-    QStringList notice;
-    for (const std::string_view line : layout.Lines)
-        notice << ToQString(line);
     QStringEncoder toBytes(DescriptionEncoding);
-    const QByteArray bytes = toBytes(notice.join(QStringLiteral("\r\n")));
+    const QByteArray bytes = toBytes(ToQString(Layout::PanelText(layout)));
     text_ = TPanelText(bytes.toStdString());
     LayOutRows();
 }
@@ -149,15 +146,11 @@ QString TMemo::Decoded(std::string_view bytes) const
 
 void TMemo::LayOutRows()
 {
-    const int margin = Layout::PanelMargin;
     const QFontMetrics metrics = fontMetrics();
-    const int lineHeight = metrics.lineSpacing();
-    const int innerHeight = height() - 2 * margin;
-    const auto visibleRows = static_cast<std::size_t>((innerHeight + lineHeight - 1) / lineHeight);
     const std::string_view text = text_.Text();
     rows_.clear();
     for (const TPanelRow& row :
-         WrapRows(text, width() - 2 * margin, visibleRows, [&](std::string_view piece) {
+         VisibleRows(text, width(), height(), metrics.lineSpacing(), [&](std::string_view piece) {
              return metrics.horizontalAdvance(Decoded(piece));
          }))
         rows_ << Decoded(text.substr(row.Begin, row.End - row.Begin));

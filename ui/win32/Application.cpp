@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-TApplication::TApplication(TMessageBox box) : box_(std::move(box))
+TApplication::TApplication()
 {
     // The tooltip control lives in the common controls.
     INITCOMMONCONTROLSEX controls{};

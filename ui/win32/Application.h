@@ -10,7 +10,7 @@
 class TApplication
 {
 public:
-    explicit TApplication(TMessageBox box = ::MessageBoxW);
+    TApplication();
 
     // Dispatches messages until the main window has closed.
     void Run();
@@ -18,15 +18,12 @@ public:
     // Runs an event handler as the loop runs them all: an exception that leaves it is shown in
     // the error box, owned by `owner`, and the loop carries on with nothing reset. No exception
     // crosses a window procedure.
-    template <class THandler> void RunHandler(HWND owner, THandler&& handler) const noexcept
+    template <class THandler> static void RunHandler(HWND owner, THandler&& handler) noexcept
     {
         try {
             std::forward<THandler>(handler)();
         } catch (...) {
-            ReportError(owner, std::current_exception(), box_);
+            ReportError(owner, std::current_exception());
         }
     }
-
-private:
-    TMessageBox box_;
 };

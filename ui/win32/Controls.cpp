@@ -23,18 +23,6 @@ SIZE BitmapSize(HBITMAP bitmap)
     return {info.bmWidth, info.bmHeight};
 }
 
-// The notice's lines as the panel holds every text: Windows-1251, CR LF between lines.
-std::string NoticeText(const Layout::TMemoLayout& layout)
-{
-    std::string text;
-    for (const std::string_view line : layout.Lines) {
-        if (!text.empty())
-            text += "\r\n";
-        text += ToWindows1251(Wide(line));
-    }
-    return text;
-}
-
 } // namespace
 
 void TPress::Begin(HWND control, bool clicks) noexcept
@@ -179,7 +167,8 @@ TMemo::TMemo(const Layout::TMemoLayout& layout, HWND parent, int id)
     : TWindow({Class, layout.Name, ControlStyle | WS_DISABLED, ControlExStyle, layout.Bounds,
                parent, id}),
       font_(ToFont(layout.Font)), colour_(ToColorRef(layout.Font.Colour)),
-      background_(ToColorRef(layout.Background)), text_(NoticeText(layout))
+      background_(ToColorRef(layout.Background)),
+      text_(ToWindows1251(Wide(Layout::PanelText(layout))))
 {
     LayOutRows();
 }
@@ -202,11 +191,6 @@ void TMemo::LayOutRows()
 
     RECT client{};
     ::GetClientRect(Handle(), &client);
-    const int margin = Layout::PanelMargin;
-    const int innerHeight = client.bottom - 2 * margin;
-    const auto visibleRows =
-        static_cast<std::size_t>(std::max(0, (innerHeight + rowHeight_ - 1) / rowHeight_));
-
     const std::string_view text = text_.Text();
     const auto measure = [&dc](std::string_view piece) {
         const std::wstring decoded = FromWindows1251(piece);
@@ -216,7 +200,7 @@ void TMemo::LayOutRows()
         return static_cast<int>(extent.cx);
     };
     rows_.clear();
-    for (const TPanelRow& row : WrapRows(text, client.right - 2 * margin, visibleRows, measure))
+    for (const TPanelRow& row : VisibleRows(text, client.right, client.bottom, rowHeight_, measure))
         rows_.push_back(FromWindows1251(text.substr(row.Begin, row.End - row.Begin)));
 }
 

@@ -68,8 +68,6 @@ public:
 
     TSpeedButton(const Layout::TButtonLayout& layout, HWND parent, int id);
 
-    bool Down() const noexcept { return down_; }
-
 protected:
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -5,9 +5,9 @@
 
 #include <utility>
 
-void ReportError(HWND owner, std::exception_ptr error, const TMessageBox& box)
+void ReportError(HWND owner, std::exception_ptr error)
 {
     // A message box shows its text as it is: no markup, no prefix characters.
-    box(owner, Wide(Identity::ErrorText(std::move(error))).c_str(), Wide(Identity::Title).c_str(),
-        MB_OK | MB_ICONSTOP);
+    ::MessageBoxW(owner, Wide(Identity::ErrorText(std::move(error))).c_str(),
+                  Wide(Identity::Title).c_str(), MB_OK | MB_ICONSTOP);
 }

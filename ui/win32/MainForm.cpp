@@ -53,13 +53,13 @@ const TWindowClass TMainForm::Class{L"TMainForm", 0, IDC_ARROW, L"MAINICON"};
 
 // The window's text is the application title, which the taskbar shows: with no title bar, the
 // form's own caption would never be seen.
-TMainForm::TMainForm(const TApplication& application, TDesktop& desktop)
+TMainForm::TMainForm(TDesktop& desktop)
     : TWindow({Class, Identity::Title, FormStyle, 0, CentredOnScreen(), nullptr, 0}),
       bground(Layout::Background, Handle(), BackgroundId, IDC_ARROW),
       Exit(Layout::ExitButton, Handle(), ExitId), Image1(CreateThumbnail(1)),
       Image2(CreateThumbnail(2)), Image3(CreateThumbnail(3)), Image4(CreateThumbnail(4)),
-      Memo1(Layout::Panel, Handle(), Memo1Id), application_(application), desktop_(desktop),
-      controller_(Memo1), hints_(Handle())
+      Memo1(Layout::Panel, Handle(), Memo1Id), desktop_(desktop), controller_(Memo1),
+      hints_(Handle())
 {
     hints_.Add(Exit.Handle(), Layout::ExitButton.Hint);
     for (int row = 1; row <= static_cast<int>(ModelCatalogue::Rows.size()); ++row)
@@ -127,7 +127,7 @@ void TMainForm::Command(int control, WORD notification)
         });
     if (binding == Events.end())
         return;
-    application_.RunHandler(Handle(), [this, binding] { (this->*binding->Handler)(); });
+    TApplication::RunHandler(Handle(), [this, binding] { (this->*binding->Handler)(); });
 }
 
 // Closing goes through the window's ordinary close, after the button has let the pointer go.

@@ -16,7 +16,7 @@ class TMainForm : public TWindow
 public:
     static const TWindowClass Class;
 
-    TMainForm(const TApplication& application, TDesktop& desktop);
+    explicit TMainForm(TDesktop& desktop);
 
     // Shows the window as the process was asked to start: normal, maximised or minimised.
     void Show(int showCommand);
@@ -51,7 +51,6 @@ private:
     // Runs the handler bound to a control's event, as the loop runs handlers.
     void Command(int control, WORD notification);
 
-    const TApplication& application_;
     TDesktop& desktop_;
     TDescriptionController controller_;
     THints hints_;

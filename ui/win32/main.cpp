@@ -12,7 +12,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
     try {
         TApplication Application;
         TShellDesktop desktop;
-        TMainForm MainForm(Application, desktop);
+        TMainForm MainForm(desktop);
         MainForm.Show(showCommand);
         Application.Run();
     } catch (...) {
