@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Accessibility.h"
 #include "Converted.h"
 #include "Identity.h"
 
@@ -44,6 +45,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setWindowIcon(ApplicationIcon());
     setStyle(new THintStyle); // the application takes ownership
     installEventFilter(&hints_);
+    InstallAccessibility();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
