@@ -34,6 +34,7 @@ struct TBoxRecord
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     bool mainWindowBlocked = false;
+    QWidget* owner = nullptr;
 };
 
 // "Для" in Windows-1251.
@@ -138,6 +139,7 @@ TBoxRecord TMainFormTest::withErrorBoxes(const std::function<void()>& action)
         }
         record.icon = box->icon();
         record.buttons = int(box->buttons().size());
+        record.owner = box->parentWidget();
         record.mainWindowBlocked = QApplication::activeModalWidget() != form_.get() &&
                                    box->windowModality() == Qt::ApplicationModal;
         QTest::keyClick(box, Qt::Key_Enter);
@@ -406,6 +408,7 @@ void TMainFormTest::missingDescriptionShowsErrorBoxAndRetries()
     QCOMPARE(first.icon, QMessageBox::Critical);
     QCOMPARE(first.buttons, 1);
     QVERIFY(first.mainWindowBlocked);
+    QCOMPARE(first.owner, form_.get()); // a Wayland compositor places it by its owner
     const QString path = QDir(dir_->Path()).absoluteFilePath(QStringLiteral("data/file2.diz"));
     const QString message =
         QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(path);

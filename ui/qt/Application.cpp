@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "Converted.h"
 #include "Identity.h"
+#include "MainForm.h"
 
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -30,6 +31,17 @@ QIcon ApplicationIcon()
     for (const int size : {16, 32, 48})
         icon.addFile(QStringLiteral(":/assets/icon%1.png").arg(size));
     return icon;
+}
+
+// The window that owns the error box, so that window systems that place boxes by their owner
+// (a Wayland compositor has no other way) keep it with the menu.
+QWidget* MainWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<TMainForm*>(window))
+            return window;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -63,7 +75,8 @@ void TApplication::ReportException(std::exception_ptr error) noexcept
     // Messages carry file names, which are bytes in the locale's encoding. They are shown as
     // they are: a name holding markup must not be taken for markup.
     QMessageBox box(QMessageBox::Critical, applicationDisplayName(),
-                    QString::fromLocal8Bit(Identity::ErrorText(std::move(error))), QMessageBox::Ok);
+                    QString::fromLocal8Bit(Identity::ErrorText(std::move(error))), QMessageBox::Ok,
+                    MainWindow());
     box.setTextFormat(Qt::PlainText);
     // Application-modal: the main window takes no pointer input until the box is dismissed.
     box.setWindowModality(Qt::ApplicationModal);
