@@ -5,7 +5,8 @@ set -euo pipefail
 
 make=(make)
 build=("${make[@]}" g++ cmake qt6-base-dev qt6-qpa-plugins libgl-dev)
-run=("${build[@]}" xdg-utils fonts-dejavu-core fonts-liberation2)
+# qt6-wayland: on a Wayland desktop the window is the compositor's own, crisp when scaled.
+run=("${build[@]}" qt6-wayland xdg-utils fonts-dejavu-core fonts-liberation2)
 # The Windows build: MinGW-w64 for both targets, GoogleTest's sources for its tests, Wine's
 # 64-bit loader with its fonts and X libraries to run them, ImageMagick and icoutils for the
 # art, NSIS for the installer.
@@ -14,7 +15,9 @@ windows=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine64 fonts-wine li
          icoutils nsis zip)
 test=("${run[@]}" "${windows[@]}" python3 clang-format libgtest-dev xvfb xauth xdotool x11-utils
       strace view3dscene libcoin-dev libgl1-mesa-dri desktop-file-utils appstream dpkg-dev
-      file xclip shared-mime-info debootstrap)
+      file xclip shared-mime-info debootstrap
+      # A screen reader's view (AT-SPI with its own session bus); headless Wayland compositors.
+      dbus-daemon at-spi2-core python3-pyatspi sway weston grim)
 
 case "${1:-}" in
 make) wanted=("${make[@]}") ;;
