@@ -73,7 +73,7 @@ extra=$(find "$staged/usr/share/modelmenu" -type f ! -name '*.diz' ! -name '*.wr
 
 control=$(dpkg-deb -f "$deb" Package Version Depends Recommends)
 echo "$control"
-for dependency in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins xdg-utils; do
+for dependency in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-wayland xdg-utils; do
     grep -Eq "^Depends:.*\b$dependency\b" <<<"$control" || fail "Depends lacks $dependency"
 done
 grep -Eq '^Recommends:.*\bview3dscene\b' <<<"$control" || fail "Recommends lacks view3dscene"

@@ -4,6 +4,7 @@
 #include "Converted.h"
 #include "Identity.h"
 #include "MainForm.h"
+#include "TooltipCursor.h"
 
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -58,6 +59,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setStyle(new THintStyle); // the application takes ownership
     installEventFilter(&hints_);
     InstallAccessibility();
+    installEventFilter(new TTooltipCursor(this));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
