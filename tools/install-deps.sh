@@ -17,7 +17,7 @@ test=("${run[@]}" "${windows[@]}" python3 clang-format libgtest-dev xvfb xauth x
       strace view3dscene libcoin-dev libgl1-mesa-dri desktop-file-utils appstream dpkg-dev
       file xclip shared-mime-info debootstrap
       # A screen reader's view (AT-SPI with its own session bus); headless Wayland compositors.
-      dbus-daemon at-spi2-core python3-pyatspi sway weston grim)
+      dbus-daemon at-spi2-core python3-pyatspi sway grim)
 
 case "${1:-}" in
 make) wanted=("${make[@]}") ;;
