@@ -23,7 +23,7 @@ import traceback
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from e2e import (EXIT_CENTRE, PANEL, REPO, REST, WINDOW_SIZE, Desktop, Failure, Shot,
+from e2e import (EXIT_CENTRE, HERE, PANEL, REPO, REST, WINDOW_SIZE, Desktop, Failure, Shot,
                  make_workdir, wait_for)
 from run import expect_player
 
@@ -219,11 +219,19 @@ class Scenario:
         self.desktop = Desktop(self)
         self.program = self.root / "modelmenu"
         shutil.copy(binary, self.program)  # where the unprivileged user can reach it
+        self.sanitizer_logs = self.root / "sanitizers"
+        self.sanitizer_logs.mkdir()
         self.compositor.hand_over(self.root)
         self.menu = self.compositor.start(
             [str(self.program)], "menu.log", cwd=self.work,
             **{**self.desktop.env, "WAYLAND_DISPLAY": str(self.compositor.display),
-               "QT_QPA_PLATFORM": "wayland"})
+               "QT_QPA_PLATFORM": "wayland",
+               # A sanitizer build's reports, as the scenarios on Xvfb take them.
+               "ASAN_OPTIONS": f"log_path={self.sanitizer_logs}/asan:detect_leaks=1"
+                               ":abort_on_error=0:exitcode=66",
+               "UBSAN_OPTIONS": f"log_path={self.sanitizer_logs}/ubsan:print_stacktrace=1"
+                                ":halt_on_error=1",
+               "LSAN_OPTIONS": f"suppressions={HERE / 'lsan.supp'}:print_suppressions=0"})
 
         def window():
             if self.menu.poll() is not None:
@@ -272,9 +280,11 @@ class Scenario:
         except subprocess.TimeoutExpired:
             raise Failure("after a click on the close button the menu still ran 30 s later") \
                 from None
-        if code != 0:
-            raise Failure(f"after a click on the close button the menu ended with {code}, not 0: "
-                          + self.compositor.log("menu.log"))
+        reports = "\n".join(path.read_text(errors="replace")[:6000]
+                            for path in sorted(self.sanitizer_logs.iterdir()))
+        if code != 0 or reports:
+            raise Failure(f"after a click on the close button the menu ended with {code}: "
+                          + (reports or self.compositor.log("menu.log")))
 
     def keep(self, shot, label):
         return str(shot.save(self.root / f"{label}.ppm"))
