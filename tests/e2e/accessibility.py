@@ -199,7 +199,8 @@ def actions(session, binary):
         performer, index = action_index(button, "Press")
         if not performer.doAction(index):
             raise Failure(f"the {describe(button)} refused its Press action")
-        expect_player(desktop, work, row, started=row)
+        expect_player(desktop, work, row, started=row, failure=f"after the Press action of "
+                      f"Image{row} no player was started within 10 s")
     time.sleep(1.5)  # a second request would have come by now
     asked = [desktop.request_for(MODELS[row]) for row in THUMBNAILS]
     if desktop.requests() != asked or len(desktop.handled()) != 4:
