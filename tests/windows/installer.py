@@ -60,7 +60,15 @@ class Machine:
             captions.append(name.split(" = ", 1)[1].strip() if " = " in name else "(no name)")
         return captions
 
-    def run_silently(self, what, command, expected_code=0):
+    def require_no_window(self, what, process=None):
+        shown = self.windows()
+        if shown:
+            boxes = self.desktop.run_helper("box-reader").strip() or "none"
+            if process:
+                process.kill()
+            raise Failure(f"the silent {what} showed the windows {shown} (boxes: {boxes})")
+
+    def run_silently(self, what, command):
         """Runs a Windows program to its end, failing at the first window it shows."""
         process = subprocess.Popen([self.desktop.wine.loader, *command],
                                    env=self.desktop.helper_env, stdout=subprocess.DEVNULL,
@@ -68,17 +76,12 @@ class Machine:
         self.session.processes.append(process)
         deadline = time.monotonic() + TIME_LIMIT
         while process.poll() is None:
-            shown = self.windows()
-            if shown or time.monotonic() > deadline:
-                boxes = self.desktop.run_helper("box-reader").strip() or "none"
+            self.require_no_window(what, process)
+            if time.monotonic() > deadline:
                 process.kill()
-                if shown:
-                    raise Failure(f"the silent {what} showed the windows {shown} (boxes: "
-                                  f"{boxes})")
-                raise Failure(f"the silent {what} was still running {TIME_LIMIT} s later "
-                              f"(boxes: {boxes})")
+                raise Failure(f"the silent {what} was still running {TIME_LIMIT} s later")
             time.sleep(0.2)
-        if process.returncode != expected_code:
+        if process.returncode != 0:
             raise Failure(f"the silent {what} ended with exit code {process.returncode}")
 
     def install(self):
@@ -92,16 +95,17 @@ class Machine:
             raise Failure(f"the programs list had no uninstaller to run: {entry}")
         program = entry["UninstallString"].strip('"')
         self.run_silently("uninstall", [program, "/S"])
-        wait_for(lambda: not self.left_behind(), TIME_LIMIT,
-                 lambda: f"{TIME_LIMIT} s after a silent uninstall, {self.left_behind()} "
-                         "were still there")
-        shown = self.windows()
-        if shown:
-            raise Failure(f"the silent uninstall showed the windows {shown}")
+        wait_for(lambda: self.require_no_window("uninstall") or not self.left_behind(),
+                 TIME_LIMIT, lambda: f"{TIME_LIMIT} s after a silent uninstall, "
+                                     f"{self.left_behind()} were still there", interval=0.5)
 
     def delete_folder(self):
         """The install folder lost by hand, or to a disk clean-up."""
         shutil.rmtree(self.drive_c(FOLDER))
+
+    def damage_uninstaller(self):
+        """An uninstaller that cannot run: its file overwritten, as a damaged disk leaves it."""
+        self.drive_c(UNINSTALLER).write_bytes(b"damaged")
 
     def files(self, folder):
         root = self.drive_c(folder)
@@ -153,6 +157,8 @@ CASES = {
     "again": ([Machine.install, Machine.install], require_installed),
     "folder-deleted": ([Machine.install, Machine.delete_folder, Machine.install],
                        require_installed),
+    "uninstaller-damaged": ([Machine.install, Machine.damage_uninstaller, Machine.install],
+                            require_installed),
     "uninstall": ([Machine.install, Machine.uninstall], require_nothing_left),
 }
 
