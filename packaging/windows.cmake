@@ -38,39 +38,10 @@ endif()
 # install it replaces.
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY modelmenu)
 set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
-# An earlier install is removed first, by its own uninstaller run silently where it lies (CPack's
-# own way of doing this stops at a box, even a silent install, when that fails). When its folder
-# is gone or its uninstaller fails, the new install takes its place: a silent one says so only in
-# its log, one with pages asks first whether to go on. Run from elsewhere, so that the
-# uninstaller can remove the install folder.
-set(entry "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
-string(CONCAT CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS
-       "ReadRegStr $0 SHCTX \"${entry}\" \"UninstallString\"\n"
-       "  StrCmp $0 \"\" earlier_done\n"
-       "  StrCpy $0 $0 -1 1 ; without its quotes\n"
-       "  StrLen $2 \"\\${CPACK_NSIS_UNINSTALL_NAME}.exe\"\n"
-       "  StrCpy $3 $0 -$2\n"
-       "  IfFileExists \"$0\" 0 earlier_gone\n"
-       "  SetOutPath \"$TEMP\"\n"
-       "  ClearErrors\n"
-       "  ExecWait '\"$0\" /S _?=$3' $1\n"
-       "  IfErrors earlier_failed\n"
-       "  StrCmp $1 0 0 earlier_failed\n"
-       "  ; Run where it lies, the uninstaller cannot remove itself.\n"
-       "  Delete \"$0\"\n"
-       "  RMDir \"$3\"\n"
-       "  Goto earlier_done\n"
-       "earlier_gone:\n"
-       "  DetailPrint \"The earlier install in $3 is gone; its entry is replaced.\"\n"
-       "  Goto earlier_done\n"
-       "earlier_failed:\n"
-       "  DetailPrint \"The earlier install in $3 could not be removed (code $1); installing over it.\"\n"
-       "  MessageBox MB_YESNO|MB_ICONEXCLAMATION "
-       "\"Прежнюю версию программы «${title}» в папке $3 удалить не удалось.$\\n$\\n"
-       "Установить новую версию поверх неё?\" /SD IDYES IDYES earlier_done\n"
-       "  Abort\n"
-       "earlier_done:\n"
-       "  SetOutPath \"$INSTDIR\"")
+# What becomes of an earlier install, silent or not.
+set(earlier_install ${CMAKE_CURRENT_BINARY_DIR}/earlier-install.nsh)
+configure_file(earlier-install.nsh.in ${earlier_install} @ONLY)
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "!include /CHARSET=UTF8 \"${earlier_install}\"")
 # The Start-menu shortcut starts the menu in its install folder, where data/ lies (a shortcut's
 # working folder is the output path in force when it is made), with the program's icon.
 set(shortcut "$SMPROGRAMS\\$STARTMENU_FOLDER\\${title}.lnk")
@@ -81,3 +52,6 @@ string(CONCAT CPACK_NSIS_CREATE_ICONS_EXTRA
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "  Delete \"$SMPROGRAMS\\$MUI_TEMP\\${title}.lnk\"")
 
 include(CPack)
+# What the installer is made of besides the installed files, for a tree that builds it.
+set(MODELMENU_INSTALLER_SCRIPTS ${PROJECT_BINARY_DIR}/CPackConfig.cmake ${earlier_install}
+    PARENT_SCOPE)
