@@ -1,12 +1,13 @@
-// Prints what an install left in the system as one JSON object: its entry in the programs list
-// (null when there is none) and what its shortcut stores (null when there is no shortcut).
-//   install-reader KEY LINK     KEY: the entry's name under Uninstall; LINK: the .lnk file
+// Prints what an install left in the system as one JSON object: its entries in the programs list
+// and what its shortcut stores (null when there is no shortcut).
+//   install-reader TITLE LINK     TITLE: the name the programs list shows; LINK: the .lnk file
 // The shortcut's target is read from its item list, which holds the names in Unicode, not from
 // its base path, which Wine writes in the system's code page and so loses Cyrillic names.
 #include "Json.h"
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <shlobj.h>
 #include <string>
 #include <type_traits>
@@ -40,24 +41,48 @@ struct TComLibrary
     ~TComLibrary() { ::CoUninitialize(); }
 };
 
-std::string Entry(const std::wstring& name)
+TKey OpenKey(HKEY parent, const std::wstring& path)
 {
-    const std::wstring path = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + name;
-    HKEY rawKey = nullptr;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &rawKey) !=
-        ERROR_SUCCESS)
-        return "null";
-    const TKey key(rawKey);
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+        return nullptr;
+    return TKey(key);
+}
+
+std::optional<std::wstring> TextValue(HKEY key, const wchar_t* name)
+{
+    wchar_t text[1024] = L"";
+    DWORD size = sizeof text;
+    if (::RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return text;
+}
+
+// Every entry of the programs list shown under the title, by its key's name: an upgrade that
+// left the earlier entry behind would list the program twice.
+std::string Entries(const std::wstring& title)
+{
+    const TKey list =
+        OpenKey(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
     std::string json;
-    for (const wchar_t* value : EntryValues) {
-        wchar_t text[1024] = L"";
-        DWORD size = sizeof text;
-        const bool found = ::RegGetValueW(key.get(), nullptr, value, RRF_RT_REG_SZ, nullptr, text,
-                                          &size) == ERROR_SUCCESS;
-        json += (json.empty() ? "{" : ", ") + JsonString(value) + ": " +
-                (found ? JsonString(text) : std::string("null"));
+    wchar_t name[256];
+    for (DWORD i = 0; list; ++i) {
+        DWORD length = 256;
+        if (::RegEnumKeyExW(list.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            break;
+        const TKey entry = OpenKey(list.get(), name);
+        if (!entry || TextValue(entry.get(), L"DisplayName") != title)
+            continue;
+        std::string values;
+        for (const wchar_t* value : EntryValues) {
+            const std::optional<std::wstring> text = TextValue(entry.get(), value);
+            values += (values.empty() ? "{" : ", ") + JsonString(value) + ": " +
+                      (text ? JsonString(*text) : std::string("null"));
+        }
+        json += (json.empty() ? "{" : ", ") + JsonString(name) + ": " + values + "}";
     }
-    return json + "}";
+    return json.empty() ? "{}" : json + "}";
 }
 
 std::string Shortcut(const std::wstring& file)
@@ -99,11 +124,11 @@ std::string Shortcut(const std::wstring& file)
 int wmain(int argc, wchar_t** argv)
 {
     if (argc != 3) {
-        std::fputs("usage: install-reader KEY LINK\n", stderr);
+        std::fputs("usage: install-reader TITLE LINK\n", stderr);
         return 2;
     }
     const TComLibrary com;
-    std::printf("{\"entry\": %s, \"shortcut\": %s}\n", Entry(argv[1]).c_str(),
+    std::printf("{\"entries\": %s, \"shortcut\": %s}\n", Entries(argv[1]).c_str(),
                 Shortcut(argv[2]).c_str());
     return 0;
 }

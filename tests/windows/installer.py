@@ -39,9 +39,10 @@ class Machine:
     """One Windows machine: a copy of the run's prefix with its own wineserver, on a display of
     its own, on which every window is watched for."""
 
-    def __init__(self, session, installer):
+    def __init__(self, session, installer, earlier_installer):
         self.session = session
         self.installer = installer
+        self.earlier_installer = earlier_installer
         self.desktop = session.desktop(handler=None)
 
     def drive_c(self, path):
@@ -87,13 +88,16 @@ class Machine:
     def install(self):
         self.run_silently("install", [str(self.installer), "/S"])
 
+    def install_earlier(self):
+        self.run_silently("install of the earlier version", [str(self.earlier_installer), "/S"])
+
     def uninstall(self):
         """Runs the uninstaller the programs list names, as Windows' settings would. It goes on
         in a copy of itself in the temporary folder after the one started has ended."""
-        entry = self.state()["entry"]
-        if not entry or not entry["UninstallString"]:
-            raise Failure(f"the programs list had no uninstaller to run: {entry}")
-        program = entry["UninstallString"].strip('"')
+        entries = self.state()["entries"]
+        if ENTRY not in entries or not entries[ENTRY]["UninstallString"]:
+            raise Failure(f"the programs list had no uninstaller to run: {entries}")
+        program = entries[ENTRY]["UninstallString"].strip('"')
         self.run_silently("uninstall", [program, "/S"])
         wait_for(lambda: self.require_no_window("uninstall") or not self.left_behind(),
                  TIME_LIMIT, lambda: f"{TIME_LIMIT} s after a silent uninstall, "
@@ -114,12 +118,13 @@ class Machine:
 
     def state(self):
         """What the install left: its files and Start-menu files (None where there is no
-        folder), its programs-list entry and what its shortcut stores (None where none)."""
-        read = json.loads(self.desktop.run_helper("install-reader", ENTRY, SHORTCUT))
+        folder), its programs-list entries by name and what its shortcut stores (None where
+        there is no shortcut)."""
+        read = json.loads(self.desktop.run_helper("install-reader", TITLE, SHORTCUT))
         return {"files": self.files(FOLDER), "start menu": self.files(START_MENU), **read}
 
     def left_behind(self):
-        return [what for what, value in self.state().items() if value is not None]
+        return [what for what, value in self.state().items() if value not in (None, {})]
 
 
 def shipped_files():
@@ -133,8 +138,9 @@ def require_installed(machine, version):
     wanted = {
         "files": shipped_files(),
         "start menu": sorted([f"{TITLE}.lnk", "Uninstall.lnk"]),
-        "entry": {"DisplayName": TITLE, "DisplayVersion": version, "DisplayIcon": PROGRAM,
-                  "Publisher": "ЛОТМИРА", "UninstallString": f'"{UNINSTALLER}"'},
+        "entries": {ENTRY: {"DisplayName": TITLE, "DisplayVersion": version,
+                            "DisplayIcon": PROGRAM, "Publisher": "ЛОТМИРА",
+                            "UninstallString": f'"{UNINSTALLER}"'}},
         # The menu opens data/ in its current folder, so it starts in the install folder.
         "shortcut": {"target": PROGRAM, "folder": FOLDER, "arguments": "", "icon": PROGRAM,
                      "icon_index": 0},
@@ -155,6 +161,7 @@ def require_nothing_left(machine, version):
 CASES = {
     "fresh": ([Machine.install], require_installed),
     "again": ([Machine.install, Machine.install], require_installed),
+    "upgrade": ([Machine.install_earlier, Machine.install], require_installed),
     "folder-deleted": ([Machine.install, Machine.delete_folder, Machine.install],
                        require_installed),
     "uninstaller-damaged": ([Machine.install, Machine.damage_uninstaller, Machine.install],
@@ -170,6 +177,7 @@ def main():
     parser.add_argument("--list", action="store_true", help="list the cases and stop")
     parser.add_argument("--installer", help="the installer under test")
     parser.add_argument("--version", help="the version its programs-list entry must show")
+    parser.add_argument("--earlier-installer", help="the same installer for an earlier version")
     parser.add_argument("--wine-loader", default="/usr/lib/wine/wine64")
     parser.add_argument("--wine-prefix", help="the prefix the test run made (test wine_prefix)")
     parser.add_argument("--helpers", help="the folder of box-reader.exe and install-reader.exe")
@@ -177,17 +185,20 @@ def main():
     if args.list:
         print("\n".join(CASES))
         return 0
-    if not (args.case and args.installer and args.version and args.wine_prefix and args.helpers):
-        parser.error("a case, --installer, --version, --wine-prefix and --helpers are needed")
-    installer = Path(args.installer).resolve()
-    if not installer.is_file():
-        parser.error(f"no installer at {installer}")
+    needed = ("installer", "earlier_installer", "version", "wine_prefix", "helpers")
+    if not args.case or not all(getattr(args, name) for name in needed):
+        parser.error("a case and --" + ", --".join(name.replace("_", "-") for name in needed) +
+                     " are needed")
+    installers = [Path(path).resolve() for path in (args.installer, args.earlier_installer)]
+    for installer in installers:
+        if not installer.is_file():
+            parser.error(f"no installer at {installer}")
 
     steps, check = CASES[args.case]
     session = Session(f"installer-{args.case}",
                       Wine(args.wine_loader, args.wine_prefix, args.helpers))
     try:
-        machine = Machine(session, installer)
+        machine = Machine(session, *installers)
         for step in steps:
             step(machine)
         check(machine, args.version)
