@@ -34,9 +34,9 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
 else()
     set(CPACK_NSIS_DEFINES "  Target x86-unicode")
 endif()
-# One name for the programs-list entry whatever the version, so that a new version finds the
-# install it replaces.
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY modelmenu)
+# The programs-list entry's name: the one it always had (CPack's default), the same for every
+# version, so that a new version finds the install it replaces.
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${title}")
 set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
 # What becomes of an earlier install, silent or not.
 set(earlier_install ${CMAKE_CURRENT_BINARY_DIR}/earlier-install.nsh)

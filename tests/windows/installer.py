@@ -30,7 +30,7 @@ UNINSTALLER = rf"{FOLDER}\Uninstall.exe"
 START_MENU = rf"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\{TITLE}"
 SHORTCUT = rf"{START_MENU}\{TITLE}.lnk"
 # The programs-list entry keeps its name from version to version, so that an upgrade finds it.
-ENTRY = "modelmenu"
+ENTRY = TITLE
 # However long a silent install takes under Wine, on a busy machine.
 TIME_LIMIT = 120
 
