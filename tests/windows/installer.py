@@ -5,9 +5,10 @@ A silent installer shows no window at all, so any window while it runs fails the
 a message box there would wait for ever.
 
     python3 tests/windows/installer.py --list
-    python3 tests/windows/installer.py --installer INSTALLER.exe --version 1.0.0.0 \
-        --wine-prefix build-windows/tests/windows/wineprefix \
+    python3 tests/windows/installer.py --installer SETUP.exe --earlier-installer OLD.exe \
+        --version 1.0.0.0 --wine-prefix build-windows/tests/windows/wineprefix \
         --helpers build-windows/tests/windows folder-deleted
+(ctest --preset windows -R installer builds both installers and the prefix first.)
 """
 
 import argparse
