@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Apartment.h"
+#include "Window.h"
+
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <windows.h>
+
+// What screen readers and other assistive technology read of the window's controls, through
+// Microsoft Active Accessibility (which UI Automation reads too). The system's own object for
+// a window answers everything but what a control is: its name, its role, its value and its
+// default action, which the control's object adds.
+
+// The panel's text as an object's name and value: its beginning, so that a long description
+// costs a reader no more than a screenful or two of speech and a request no more than this.
+inline constexpr std::size_t AccessibleTextLimit = 4096;
+
+class TAccessibleObject;
+
+// One control as assistive technology sees it. Answers the control's WM_GETOBJECT from its
+// creation to its end; the object handed out outlives it only as an empty shell.
+class TAccessibleControl
+{
+public:
+    enum TKind {
+        Decoration, // not announced: a picture behind the others
+        Button,     // a push button whose default action is the control's click
+        Text,       // read-only text
+    };
+    // The name now, read at each request.
+    using TName = std::function<std::wstring()>;
+
+    TAccessibleControl(TWindow& control, TKind kind, TName name, TApartment& apartment);
+    ~TAccessibleControl();
+    TAccessibleControl(const TAccessibleControl&) = delete;
+    TAccessibleControl& operator=(const TAccessibleControl&) = delete;
+
+    // The answer to WM_GETOBJECT: the control's client area is this control's object; for any
+    // other object the system answers.
+    LRESULT Answer(WPARAM flags, LPARAM objectId);
+
+    TKind Kind() const noexcept { return kind_; }
+    std::wstring Name() const { return name_ ? name_() : std::wstring(); }
+    // Clicks the control, as the pointer does.
+    void Press() const;
+
+private:
+    struct TRelease
+    {
+        void operator()(TAccessibleObject* object) const noexcept;
+    };
+
+    TWindow& control_;
+    TKind kind_;
+    TName name_;
+    TApartment& apartment_;
+    std::unique_ptr<TAccessibleObject, TRelease> object_;
+};
+
+// The controls of one window that assistive technology reads, each answering for itself.
+class TAccessibility
+{
+public:
+    void AddDecoration(TWindow& control);
+    // `name`: UTF-8.
+    void AddButton(TWindow& control, std::string_view name);
+    // `text`: the text now on show, 8-bit Windows-1251.
+    void AddText(TWindow& control, std::function<std::string_view()> text);
+
+private:
+    // Before the controls, so that it is left after they are gone.
+    TApartment apartment_;
+    std::list<TAccessibleControl> controls_;
+};
+
+// Tells assistive technology that the text of a control added with AddText has changed.
+void AnnounceTextChange(HWND control) noexcept;
