@@ -1,7 +1,6 @@
 #include "Accessibility.h"
 
 #include "Controls.h"
-#include "Converted.h"
 #include "WideText.h"
 
 #include <oleacc.h>
@@ -293,11 +292,18 @@ void TAccessibility::AddButton(TWindow& control, std::string_view name)
         control, TAccessibleControl::Button, [name = Wide(name)] { return name; }, apartment_);
 }
 
-void TAccessibility::AddText(TWindow& control, std::function<std::string_view()> text)
+void TAccessibility::AddText(TWindow& control,
+                             std::function<const std::vector<std::wstring>&()> rows)
 {
     controls_.emplace_back(
         control, TAccessibleControl::Text,
-        [text = std::move(text)] { return FromWindows1251(text().substr(0, AccessibleTextLimit)); },
+        [rows = std::move(rows)] {
+            const std::vector<std::wstring>& shown = rows();
+            std::wstring text;
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                text += (i ? L"\r\n" : L"") + shown[i];
+            return text;
+        },
         apartment_);
 }
 

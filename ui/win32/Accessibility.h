@@ -3,22 +3,18 @@
 #include "Apartment.h"
 #include "Window.h"
 
-#include <cstddef>
 #include <functional>
 #include <list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <windows.h>
 
 // What screen readers and other assistive technology read of the window's controls, through
 // Microsoft Active Accessibility (which UI Automation reads too). The system's own object for
 // a window answers everything but what a control is: its name, its role, its value and its
 // default action, which the control's object adds.
-
-// The panel's text as an object's name and value: its beginning, so that a long description
-// costs a reader no more than a screenful or two of speech and a request no more than this.
-inline constexpr std::size_t AccessibleTextLimit = 4096;
 
 class TAccessibleObject;
 
@@ -69,8 +65,9 @@ public:
     void AddDecoration(TWindow& control);
     // `name`: UTF-8.
     void AddButton(TWindow& control, std::string_view name);
-    // `text`: the text now on show, 8-bit Windows-1251.
-    void AddText(TWindow& control, std::function<std::string_view()> text);
+    // Text read as the rows the control shows, a line each: what is read costs no more than what
+    // is drawn, however long the control's whole text.
+    void AddText(TWindow& control, std::function<const std::vector<std::wstring>&()> rows);
 
 private:
     // Before the controls, so that it is left after they are gone.
