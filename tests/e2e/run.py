@@ -1004,6 +1004,25 @@ def msaa(session, binary):
                       + menu.ended_text())
 
 
+@scenario
+def msaa_long_description(session, binary):
+    """A 16 MiB description is read as the rows the panel shows, not as its whole text."""
+    work = make_workdir(session)
+    lines = [f"Строка {number}" for number in range(1, 1_200_000)]
+    text = "\r\n".join(lines).encode("cp1251")
+    (work / "data" / "file1.diz").write_bytes(text[:16 * 1024 * 1024])
+    desktop = session.desktop()
+    menu = Menu(session, binary, work, desktop)
+    hover(menu, 1)
+    value = AccessibleReader(desktop).objects()[1][PANEL][1]["value"]
+    rows = value.split("\r\n")
+    if not 5 <= len(rows) <= 12 or rows != lines[:len(rows)]:
+        raise Failure(f"with a 16 MiB description the panel's value began {value[:200]!r} and "
+                      f"held {len(rows)} rows, not the first of the file's lines that the panel "
+                      "shows")
+    finish(menu)
+
+
 # ---------------------------------------------------------------------------------------------
 # Which scenarios run on which platform
 
@@ -1019,7 +1038,8 @@ LINUX_ONLY = {
 # Files held open without sharing: Linux does not lock files against each other. The show
 # state a program is started with has no X11 counterpart.
 WINDOWS_ONLY = ({f"held-open-{mode}" for mode, _ in HELD_OPEN} |
-                {f"show-state-{state}" for state, _ in SHOW_STATES} | {"msaa"})
+                {f"show-state-{state}" for state, _ in SHOW_STATES} |
+                {"msaa", "msaa-long-description"})
 
 
 def applies(name, windows):
