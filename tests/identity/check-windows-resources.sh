@@ -17,7 +17,7 @@ description=$(file -b "$program")
 [[ $description == "$kind executable (GUI)"* ]] || fail "file says: $description"
 
 # Only Windows' own DLLs, named in any case: the compiler's runtime is linked in.
-own='^(kernel32|user32|gdi32|shell32|comctl32|ole32|oleaut32|oleacc|advapi32|msvcrt)\.dll$'
+own='^(kernel32|user32|gdi32|shell32|comctl32|ole32|advapi32|msvcrt)\.dll$'
 imports=$("$objdump" -p "$program" | sed -n 's/^\s*DLL Name: //p')
 [[ -n $imports ]] || fail "no imports found"
 while read -r dll; do

@@ -3,7 +3,6 @@
 #include "Controls.h"
 #include "WideText.h"
 
-#include <oleacc.h>
 #include <utility>
 
 namespace {
@@ -20,13 +19,12 @@ bool IsSelf(const VARIANT& child) noexcept
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
 }
 
-HRESULT ToBstr(const std::wstring& text, BSTR* result) noexcept
+// A function of a library loaded at run time.
+template <class TFunction> TFunction Function(HMODULE library, const char* name) noexcept
 {
-    *result = nullptr;
-    if (text.empty())
-        return S_FALSE;
-    *result = ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    return *result ? S_OK : E_OUTOFMEMORY;
+    // Through a function type that any other converts to without a warning.
+    using TAny = void (*)();
+    return reinterpret_cast<TFunction>(reinterpret_cast<TAny>(::GetProcAddress(library, name)));
 }
 
 struct TRoleAndState
@@ -180,13 +178,13 @@ public:
     {
         if (!IsSelf(child) || !control_)
             return Forward(&IAccessible::get_accName, child, name);
-        return ToBstr(control_->Name(), name);
+        return control_->Runtime().ToBstr(control_->Name(), name);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
     {
         if (!IsSelf(child) || !control_ || control_->Kind() != TAccessibleControl::Text)
             return Forward(&IAccessible::get_accValue, child, value);
-        return ToBstr(control_->Name(), value);
+        return control_->Runtime().ToBstr(control_->Name(), value);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
     {
@@ -208,7 +206,7 @@ public:
     {
         if (!IsSelf(child) || !control_ || control_->Kind() != TAccessibleControl::Button)
             return Forward(&IAccessible::get_accDefaultAction, child, action);
-        return ToBstr(PressAction, action);
+        return control_->Runtime().ToBstr(PressAction, action);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
     {
@@ -243,9 +241,61 @@ void TAccessibleControl::TRelease::operator()(TAccessibleObject* object) const n
     object->Release();
 }
 
+TAccessibilityRuntime::~TAccessibilityRuntime()
+{
+    if (oleacc_)
+        ::FreeLibrary(oleacc_);
+    if (oleaut32_)
+        ::FreeLibrary(oleaut32_);
+}
+
+bool TAccessibilityRuntime::Ready() noexcept
+{
+    if (!loaded_)
+        loaded_ = Load();
+    return loaded_ && apartment_.Enter();
+}
+
+bool TAccessibilityRuntime::Load() noexcept
+{
+    if (!oleacc_)
+        oleacc_ = ::LoadLibraryW(L"oleacc.dll");
+    if (!oleaut32_)
+        oleaut32_ = ::LoadLibraryW(L"oleaut32.dll");
+    if (!oleacc_ || !oleaut32_)
+        return false;
+    createStandard_ = Function<decltype(createStandard_)>(oleacc_, "CreateStdAccessibleObject");
+    lresultFromObject_ = Function<decltype(lresultFromObject_)>(oleacc_, "LresultFromObject");
+    allocString_ = Function<decltype(allocString_)>(oleaut32_, "SysAllocStringLen");
+    return createStandard_ && lresultFromObject_ && allocString_;
+}
+
+IAccessible* TAccessibilityRuntime::StandardObject(HWND window) const noexcept
+{
+    IAccessible* standard = nullptr;
+    if (FAILED(createStandard_(window, OBJID_CLIENT, __uuidof(IAccessible),
+                               reinterpret_cast<void**>(&standard))))
+        return nullptr;
+    return standard;
+}
+
+LRESULT TAccessibilityRuntime::Lresult(WPARAM flags, IAccessible* object) const noexcept
+{
+    return lresultFromObject_(__uuidof(IAccessible), flags, object);
+}
+
+HRESULT TAccessibilityRuntime::ToBstr(const std::wstring& text, BSTR* result) const noexcept
+{
+    *result = nullptr;
+    if (text.empty())
+        return S_FALSE;
+    *result = allocString_(text.data(), static_cast<UINT>(text.size()));
+    return *result ? S_OK : E_OUTOFMEMORY;
+}
+
 TAccessibleControl::TAccessibleControl(TWindow& control, TKind kind, TName name,
-                                       TApartment& apartment)
-    : control_(control), kind_(kind), name_(std::move(name)), apartment_(apartment)
+                                       TAccessibilityRuntime& runtime)
+    : control_(control), kind_(kind), name_(std::move(name)), runtime_(runtime)
 {
     control_.SetAccessible(this);
 }
@@ -258,17 +308,15 @@ TAccessibleControl::~TAccessibleControl()
 LRESULT TAccessibleControl::Answer(WPARAM flags, LPARAM objectId)
 {
     // The object number is a DWORD, whatever the width of the parameter.
-    if (static_cast<DWORD>(objectId) != static_cast<DWORD>(OBJID_CLIENT) || !apartment_.Enter())
+    if (static_cast<DWORD>(objectId) != static_cast<DWORD>(OBJID_CLIENT) || !runtime_.Ready())
         return 0;
     if (!object_) {
-        IAccessible* standard = nullptr;
-        if (FAILED(::CreateStdAccessibleObject(control_.Handle(), OBJID_CLIENT,
-                                               __uuidof(IAccessible),
-                                               reinterpret_cast<void**>(&standard))))
+        IAccessible* const standard = runtime_.StandardObject(control_.Handle());
+        if (!standard)
             return 0;
         object_.reset(new TAccessibleObject(*this, standard));
     }
-    return ::LresultFromObject(__uuidof(IAccessible), flags, object_.get());
+    return runtime_.Lresult(flags, object_.get());
 }
 
 void TAccessibleControl::Press() const
@@ -283,13 +331,13 @@ void TAccessibleControl::Press() const
 
 void TAccessibility::AddDecoration(TWindow& control)
 {
-    controls_.emplace_back(control, TAccessibleControl::Decoration, nullptr, apartment_);
+    controls_.emplace_back(control, TAccessibleControl::Decoration, nullptr, runtime_);
 }
 
 void TAccessibility::AddButton(TWindow& control, std::string_view name)
 {
     controls_.emplace_back(
-        control, TAccessibleControl::Button, [name = Wide(name)] { return name; }, apartment_);
+        control, TAccessibleControl::Button, [name = Wide(name)] { return name; }, runtime_);
 }
 
 void TAccessibility::AddText(TWindow& control,
@@ -304,7 +352,7 @@ void TAccessibility::AddText(TWindow& control,
                 text += (i ? L"\r\n" : L"") + shown[i];
             return text;
         },
-        apartment_);
+        runtime_);
 }
 
 void AnnounceTextChange(HWND control) noexcept

@@ -6,6 +6,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <oleacc.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,40 @@
 // default action, which the control's object adds.
 
 class TAccessibleObject;
+
+// What the system lends the answers to assistive technology: the COM apartment, oleacc.dll and
+// oleaut32.dll. Taken at the first request, since most runs have none: the program neither
+// imports those libraries nor loads them at start-up.
+class TAccessibilityRuntime
+{
+public:
+    TAccessibilityRuntime() = default;
+    ~TAccessibilityRuntime();
+    TAccessibilityRuntime(const TAccessibilityRuntime&) = delete;
+    TAccessibilityRuntime& operator=(const TAccessibilityRuntime&) = delete;
+
+    // Whether the apartment has been entered and the libraries loaded.
+    bool Ready() noexcept;
+
+    // The system's object for a window's client area.
+    IAccessible* StandardObject(HWND window) const noexcept;
+    // The answer to WM_GETOBJECT that hands `object` to the asking process.
+    LRESULT Lresult(WPARAM flags, IAccessible* object) const noexcept;
+    // A text as COM passes it: nullptr and S_FALSE when empty.
+    HRESULT ToBstr(const std::wstring& text, BSTR* result) const noexcept;
+
+private:
+    bool Load() noexcept;
+
+    bool loaded_ = false;
+    HMODULE oleacc_ = nullptr;
+    HMODULE oleaut32_ = nullptr;
+    decltype(&::CreateStdAccessibleObject) createStandard_ = nullptr;
+    decltype(&::LresultFromObject) lresultFromObject_ = nullptr;
+    decltype(&::SysAllocStringLen) allocString_ = nullptr;
+    // Left before the libraries are let go.
+    TApartment apartment_;
+};
 
 // One control as assistive technology sees it. Answers the control's WM_GETOBJECT from its
 // creation to its end; the object handed out outlives it only as an empty shell.
@@ -31,7 +66,7 @@ public:
     // The name now, read at each request.
     using TName = std::function<std::wstring()>;
 
-    TAccessibleControl(TWindow& control, TKind kind, TName name, TApartment& apartment);
+    TAccessibleControl(TWindow& control, TKind kind, TName name, TAccessibilityRuntime& runtime);
     ~TAccessibleControl();
     TAccessibleControl(const TAccessibleControl&) = delete;
     TAccessibleControl& operator=(const TAccessibleControl&) = delete;
@@ -40,6 +75,7 @@ public:
     // other object the system answers.
     LRESULT Answer(WPARAM flags, LPARAM objectId);
 
+    const TAccessibilityRuntime& Runtime() const noexcept { return runtime_; }
     TKind Kind() const noexcept { return kind_; }
     std::wstring Name() const { return name_ ? name_() : std::wstring(); }
     // Clicks the control, as the pointer does.
@@ -54,7 +90,7 @@ private:
     TWindow& control_;
     TKind kind_;
     TName name_;
-    TApartment& apartment_;
+    TAccessibilityRuntime& runtime_;
     std::unique_ptr<TAccessibleObject, TRelease> object_;
 };
 
@@ -70,8 +106,8 @@ public:
     void AddText(TWindow& control, std::function<const std::vector<std::wstring>&()> rows);
 
 private:
-    // Before the controls, so that it is left after they are gone.
-    TApartment apartment_;
+    // Before the controls, so that it is let go after they are gone.
+    TAccessibilityRuntime runtime_;
     std::list<TAccessibleControl> controls_;
 };
 
