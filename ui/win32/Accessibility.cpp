@@ -241,14 +241,6 @@ void TAccessibleControl::TRelease::operator()(TAccessibleObject* object) const n
     object->Release();
 }
 
-TAccessibilityRuntime::~TAccessibilityRuntime()
-{
-    if (oleacc_)
-        ::FreeLibrary(oleacc_);
-    if (oleaut32_)
-        ::FreeLibrary(oleaut32_);
-}
-
 bool TAccessibilityRuntime::Ready() noexcept
 {
     if (!loaded_)
@@ -259,14 +251,15 @@ bool TAccessibilityRuntime::Ready() noexcept
 bool TAccessibilityRuntime::Load() noexcept
 {
     if (!oleacc_)
-        oleacc_ = ::LoadLibraryW(L"oleacc.dll");
+        oleacc_.reset(::LoadLibraryW(L"oleacc.dll"));
     if (!oleaut32_)
-        oleaut32_ = ::LoadLibraryW(L"oleaut32.dll");
+        oleaut32_.reset(::LoadLibraryW(L"oleaut32.dll"));
     if (!oleacc_ || !oleaut32_)
         return false;
-    createStandard_ = Function<decltype(createStandard_)>(oleacc_, "CreateStdAccessibleObject");
-    lresultFromObject_ = Function<decltype(lresultFromObject_)>(oleacc_, "LresultFromObject");
-    allocString_ = Function<decltype(allocString_)>(oleaut32_, "SysAllocStringLen");
+    createStandard_ =
+        Function<decltype(createStandard_)>(oleacc_.get(), "CreateStdAccessibleObject");
+    lresultFromObject_ = Function<decltype(lresultFromObject_)>(oleacc_.get(), "LresultFromObject");
+    allocString_ = Function<decltype(allocString_)>(oleaut32_.get(), "SysAllocStringLen");
     return createStandard_ && lresultFromObject_ && allocString_;
 }
 

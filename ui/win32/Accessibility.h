@@ -9,6 +9,7 @@
 #include <oleacc.h>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 #include <windows.h>
 
@@ -25,11 +26,6 @@ class TAccessibleObject;
 class TAccessibilityRuntime
 {
 public:
-    TAccessibilityRuntime() = default;
-    ~TAccessibilityRuntime();
-    TAccessibilityRuntime(const TAccessibilityRuntime&) = delete;
-    TAccessibilityRuntime& operator=(const TAccessibilityRuntime&) = delete;
-
     // Whether the apartment has been entered and the libraries loaded.
     bool Ready() noexcept;
 
@@ -41,11 +37,17 @@ public:
     HRESULT ToBstr(const std::wstring& text, BSTR* result) const noexcept;
 
 private:
+    struct TFreeLibrary
+    {
+        void operator()(HMODULE library) const noexcept { ::FreeLibrary(library); }
+    };
+    using TLibrary = std::unique_ptr<std::remove_pointer_t<HMODULE>, TFreeLibrary>;
+
     bool Load() noexcept;
 
     bool loaded_ = false;
-    HMODULE oleacc_ = nullptr;
-    HMODULE oleaut32_ = nullptr;
+    TLibrary oleacc_;
+    TLibrary oleaut32_;
     decltype(&::CreateStdAccessibleObject) createStandard_ = nullptr;
     decltype(&::LresultFromObject) lresultFromObject_ = nullptr;
     decltype(&::SysAllocStringLen) allocString_ = nullptr;
