@@ -453,7 +453,8 @@ class Desktop(DesktopRules):
 class Wine:
     """Where the test run's Wine is: the 64-bit loader, the prefix made once for the run (its
     registry names the recorder as the player for .wrl files) and the folder of the helper
-    programs (recorder.exe, holder.exe, box-reader.exe, system-text.exe)."""
+    programs (recorder.exe, holder.exe, box-reader.exe, system-text.exe,
+    accessible-reader.exe)."""
 
     def __init__(self, loader, prefix, helpers):
         self.loader = str(loader)

@@ -1065,8 +1065,8 @@ def main():
                                                       / "wineprefix"),
                          help="the prefix that the test run made (CTest test wine_prefix)")
     windows.add_argument("--helpers", default=str(REPO / "build-windows" / "tests" / "windows"),
-                         help="the folder of recorder.exe, holder.exe, box-reader.exe and "
-                              "system-text.exe")
+                         help="the folder of recorder.exe, holder.exe, box-reader.exe, "
+                              "system-text.exe and accessible-reader.exe")
     args = parser.parse_args()
 
     names = [name for name in SCENARIOS if applies(name, args.windows)]
