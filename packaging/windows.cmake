@@ -34,13 +34,24 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
 else()
     set(CPACK_NSIS_DEFINES "  Target x86-unicode")
 endif()
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# The Start-menu shortcut starts the menu in its install folder, where data/ lies: a shortcut's
-# working folder is the output path in force when it is made.
+# The programs-list entry's name: the one it always had (CPack's default), the same for every
+# version, so that a new version finds the install it replaces.
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${title}")
+set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
+# What becomes of an earlier install, silent or not.
+set(earlier_install ${CMAKE_CURRENT_BINARY_DIR}/earlier-install.nsh)
+configure_file(earlier-install.nsh.in ${earlier_install} @ONLY)
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "!include /CHARSET=UTF8 \"${earlier_install}\"")
+# The Start-menu shortcut starts the menu in its install folder, where data/ lies (a shortcut's
+# working folder is the output path in force when it is made), with the program's icon.
 set(shortcut "$SMPROGRAMS\\$STARTMENU_FOLDER\\${title}.lnk")
 string(CONCAT CPACK_NSIS_CREATE_ICONS_EXTRA
        "  SetOutPath \"$INSTDIR\"\n"
-       "  CreateShortCut \"${shortcut}\" \"$INSTDIR\\modelmenu.exe\"")
+       "  CreateShortCut \"${shortcut}\" \"$INSTDIR\\modelmenu.exe\" \"\" "
+       "\"$INSTDIR\\modelmenu.exe\" 0")
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "  Delete \"$SMPROGRAMS\\$MUI_TEMP\\${title}.lnk\"")
 
 include(CPack)
+# What the installer is made of besides the installed files, for a tree that builds it.
+set(MODELMENU_INSTALLER_SCRIPTS ${PROJECT_BINARY_DIR}/CPackConfig.cmake ${earlier_install}
+    PARENT_SCOPE)

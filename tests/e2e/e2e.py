@@ -36,6 +36,18 @@ THUMBNAILS = {
 PANEL = (194, 160, 201, 121)
 EXIT = (568, 8, 23, 22)
 MODELS = {1: "excanim1.wrl", 2: "excanim3.wrl", 3: "excanim4.wrl", 4: "excavator10.wrl"}
+# What each thumbnail's tooltip says, and what screen readers call it.
+HINTS = {
+    1: "Экскаватор и грузовик: фиксированная анимация",
+    2: "Тренажер экскаватора: свободная анимация",
+    3: "Тренажер экскаватора, подъемного крана и грузовика: свободная анимация",
+    4: "Тренажер экскаватора: свободная анимация",
+}
+# The notice's rows as the panel shows them at start: the trailing blanks of its lines hang off
+# the rows' ends.
+NOTICE_ROWS = ["Для работы 3D моделей", "экскаваторов необходимо, чтобы на",
+               "Вашем компьютере был установлен", "VRML-плейер.", "Его можно скачать по ссылке:",
+               "https://sourceforge.net/projects", "/freewrl/"]
 
 # Where the pointer rests on each thumbnail: near its top-left corner, so that the tooltip,
 # which opens below and right of the pointer, never covers the panel.
@@ -441,7 +453,8 @@ class Desktop(DesktopRules):
 class Wine:
     """Where the test run's Wine is: the 64-bit loader, the prefix made once for the run (its
     registry names the recorder as the player for .wrl files) and the folder of the helper
-    programs (recorder.exe, holder.exe, box-reader.exe, system-text.exe)."""
+    programs (recorder.exe, holder.exe, box-reader.exe, system-text.exe,
+    accessible-reader.exe)."""
 
     def __init__(self, loader, prefix, helpers):
         self.loader = str(loader)

@@ -16,9 +16,11 @@ out there, and a few that only Windows has are added.
 
 import argparse
 import functools
+import json
 import os
 import random
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -27,9 +29,10 @@ import traceback
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from e2e import (BACKGROUND, BAND, EXIT, EXIT_CENTRE, MENU_LOG, MODELS, PANEL, PANEL_CENTRE,
-                 REPO, REST, SCREEN, THUMBNAILS, WINDOW_SIZE, Failure, Menu, Session, Wine,
-                 geometry, inside, make_workdir, thumbnail_at, wait_for, windows_path)
+from e2e import (BACKGROUND, BAND, EXIT, EXIT_CENTRE, HINTS, MENU_LOG, MODELS, NOTICE_ROWS, PANEL,
+                 PANEL_CENTRE, REPO, REST, SCREEN, THUMBNAILS, WINDOW_SIZE, Failure, Menu,
+                 Session, Wine, geometry, inside, make_workdir, thumbnail_at, wait_for,
+                 windows_path)
 
 TITLE = "3D Модели"
 FIELD, BAND_COLOUR, WHITE, NAVY = (32, 68, 147), (255, 255, 204), (255, 255, 255), (0, 0, 128)
@@ -886,6 +889,141 @@ table("show-state", SHOW_STATES, show_state)
 
 
 # ---------------------------------------------------------------------------------------------
+# A screen reader on Windows: Microsoft Active Accessibility, read and worked by a Windows program
+# of ours (accessible-reader.exe) as screen readers do
+
+ROLE_STATIC_TEXT, ROLE_PUSH_BUTTON = 41, 43
+STATE_READ_ONLY, STATE_INVISIBLE, STATE_FOCUSABLE = 0x40, 0x8000, 0x100000
+
+
+class AccessibleReader:
+    def __init__(self, desktop):
+        self.desktop = desktop
+
+    def objects(self):
+        """The window's object, and the objects inside it that are not hidden by their place
+        (left, top, width, height) in the window."""
+        found = [json.loads(line) for line in
+                 self.desktop.run_helper("accessible-reader", "list").splitlines()]
+        return found[0], {tuple(entry["place"]): (number, entry)
+                          for number, entry in enumerate(found[1:], 1)
+                          if not entry["state"] & STATE_INVISIBLE}, found[1:]
+
+    def press(self, place):
+        number = self.objects()[1][tuple(place)][0]
+        self.desktop.run_helper("accessible-reader", "press", str(number))
+
+    def watch(self, seconds):
+        """Starts watching the menu's changes of name and value; returns the watcher."""
+        watcher = subprocess.Popen(
+            [self.desktop.wine.loader, str(self.desktop.wine.helpers / "accessible-reader.exe"),
+             "watch", str(seconds)], env=self.desktop.helper_env, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE, start_new_session=True)
+        self.desktop.session.processes.append(watcher)
+        ready, _, _ = select.select([watcher.stdout], [], [], 30)
+        if not ready or watcher.stdout.readline().strip() != b"ready":
+            raise Failure("the accessible reader could not watch the menu: "
+                          f"{watcher.stderr.read1().decode(errors='replace')}")
+        return watcher
+
+
+def rows_of(text):
+    """A description's rows as the panel shows them, when each of its lines fits on one."""
+    return [line.rstrip(" ") for line in text.split("\r\n")]
+
+
+@scenario
+def msaa(session, binary):
+    """What a screen reader finds: the window by its title; each thumbnail a push button named
+    by its tooltip, whose default action opens its scene once; the close button "Закрыть",
+    whose action ends the menu with code 0; the panel read-only text holding the notice, then
+    after a real move onto Image2 its description, with change events; the background hidden.
+    No object takes the focus."""
+    work = make_workdir(session)
+    desktop = session.desktop()
+    menu = Menu(session, binary, work, desktop)
+    reader = AccessibleReader(desktop)
+    window, shown, every = reader.objects()
+    if window["name"] != TITLE:
+        raise Failure(f"the window's object was named {window['name']!r}, not {TITLE!r}")
+
+    expected = {THUMBNAILS[row]: (ROLE_PUSH_BUTTON, HINTS[row]) for row in THUMBNAILS}
+    expected[EXIT] = (ROLE_PUSH_BUTTON, "Закрыть")
+    expected[PANEL] = (ROLE_STATIC_TEXT, "\r\n".join(NOTICE_ROWS))
+    got = {place: (entry["role"], entry["name"]) for place, (_, entry) in shown.items()}
+    if got != expected:
+        raise Failure(f"the objects were {got}, not {expected}")
+    wrong = [entry for entry in every if entry["state"] & STATE_FOCUSABLE]
+    wrong += [entry for entry in every if entry["role"] == ROLE_PUSH_BUTTON and
+              not entry["action"]]
+    panel = shown[PANEL][1]
+    if panel["value"] != panel["name"] or not panel["state"] & STATE_READ_ONLY:
+        wrong.append(panel)
+    hidden = [tuple(entry["place"]) for entry in every if entry["state"] & STATE_INVISIBLE]
+    if hidden != [(0, 0, 600, 400)] or wrong:
+        raise Failure(f"hidden were the objects at {hidden}, not the background alone; focusable, "
+                      f"buttons without an action or a panel not read-only: {wrong}")
+
+    watcher = reader.watch(15)
+    menu.move(*REST[2])
+    try:
+        output, errors = watcher.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        raise Failure("the accessible reader did not end within 30 s") from None
+    description = (work / "data" / "file2.diz").read_bytes().decode("cp1251")
+    value = "\r\n".join(rows_of(description))
+    events = [json.loads(line) for line in output.decode().splitlines()]
+    seen = {event["event"] for event in events if event["object"]["value"] == value and
+            event["object"]["name"] == value and event["object"]["role"] == ROLE_STATIC_TEXT}
+    if watcher.returncode != 0 or seen != {"name", "value"}:
+        raise Failure(f"moving onto Image2 announced {events} (reader's end: "
+                      f"{watcher.returncode}, {errors.decode(errors='replace')}), not a new "
+                      f"name and value {value!r} of the panel")
+    panel = reader.objects()[1][PANEL][1]
+    if panel["value"] != value:
+        raise Failure(f"after moving onto Image2 the panel's value was {panel['value']!r}, "
+                      f"not {value!r}")
+
+    for row, place in THUMBNAILS.items():
+        reader.press(place)
+        expect_player(desktop, work, row, started=row)
+    time.sleep(1)
+    asked = [desktop.request_for(MODELS[row]) for row in THUMBNAILS]
+    if desktop.requests() != asked or len(desktop.handled()) != 4:
+        raise Failure(f"the default actions of the four thumbnails made the requests "
+                      f"{desktop.requests()}, not {asked}, and started "
+                      f"{len(desktop.handled())} players")
+
+    reader.press(EXIT)
+    try:
+        code = menu.process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        raise Failure("the close button's default action left the menu running") from None
+    if code != 0:
+        raise Failure(f"after the close button's default action the menu ended with {code}"
+                      + menu.ended_text())
+
+
+@scenario
+def msaa_long_description(session, binary):
+    """A 16 MiB description is read as the rows the panel shows, not as its whole text."""
+    work = make_workdir(session)
+    lines = [f"Строка {number}" for number in range(1, 1_200_000)]
+    text = "\r\n".join(lines).encode("cp1251")
+    (work / "data" / "file1.diz").write_bytes(text[:16 * 1024 * 1024])
+    desktop = session.desktop()
+    menu = Menu(session, binary, work, desktop)
+    hover(menu, 1)
+    value = AccessibleReader(desktop).objects()[1][PANEL][1]["value"]
+    rows = value.split("\r\n")
+    if not 5 <= len(rows) <= 12 or rows != lines[:len(rows)]:
+        raise Failure(f"with a 16 MiB description the panel's value began {value[:200]!r} and "
+                      f"held {len(rows)} rows, not the first of the file's lines that the panel "
+                      "shows")
+    finish(menu)
+
+
+# ---------------------------------------------------------------------------------------------
 # Which scenarios run on which platform
 
 # Scenarios of the Linux build that have no counterpart on Windows, and why.
@@ -900,7 +1038,8 @@ LINUX_ONLY = {
 # Files held open without sharing: Linux does not lock files against each other. The show
 # state a program is started with has no X11 counterpart.
 WINDOWS_ONLY = ({f"held-open-{mode}" for mode, _ in HELD_OPEN} |
-                {f"show-state-{state}" for state, _ in SHOW_STATES})
+                {f"show-state-{state}" for state, _ in SHOW_STATES} |
+                {"msaa", "msaa-long-description"})
 
 
 def applies(name, windows):
@@ -926,8 +1065,8 @@ def main():
                                                       / "wineprefix"),
                          help="the prefix that the test run made (CTest test wine_prefix)")
     windows.add_argument("--helpers", default=str(REPO / "build-windows" / "tests" / "windows"),
-                         help="the folder of recorder.exe, holder.exe, box-reader.exe and "
-                              "system-text.exe")
+                         help="the folder of recorder.exe, holder.exe, box-reader.exe, "
+                              "system-text.exe and accessible-reader.exe")
     args = parser.parse_args()
 
     names = [name for name in SCENARIOS if applies(name, args.windows)]

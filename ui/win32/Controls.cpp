@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "Accessibility.h"
 #include "Converted.h"
 #include "PanelRows.h"
 #include "WideText.h"
@@ -179,6 +180,7 @@ void TMemo::LoadFromFile(const std::string& path)
         return;
     LayOutRows();
     ::InvalidateRect(Handle(), nullptr, FALSE);
+    AnnounceTextChange(Handle());
 }
 
 void TMemo::LayOutRows()

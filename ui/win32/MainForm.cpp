@@ -64,6 +64,13 @@ TMainForm::TMainForm(TDesktop& desktop)
     hints_.Add(Exit.Handle(), Layout::ExitButton.Hint);
     for (int row = 1; row <= static_cast<int>(ModelCatalogue::Rows.size()); ++row)
         hints_.Add(Thumbnail(row).Handle(), ModelCatalogue::Row(row).Hint);
+    // Assistive technology reads each button by its tooltip and the panel by the rows it shows.
+    accessible_.AddDecoration(bground);
+    accessible_.AddButton(Exit, Layout::ExitButton.Hint);
+    for (int row = 1; row <= static_cast<int>(ModelCatalogue::Rows.size()); ++row)
+        accessible_.AddButton(Thumbnail(row), ModelCatalogue::Row(row).Hint);
+    accessible_.AddText(
+        Memo1, [this]() -> const auto& { return Memo1.Rows(); });
 }
 
 TImage TMainForm::CreateThumbnail(int row) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "Controls.h"
 #include "DescriptionController.h"
@@ -54,4 +55,5 @@ private:
     TDesktop& desktop_;
     TDescriptionController controller_;
     THints hints_;
+    TAccessibility accessible_;
 };

@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "Accessibility.h"
 #include "ErrorBox.h"
 #include "WideText.h"
 
@@ -70,6 +71,8 @@ TWindow::~TWindow()
 
 LRESULT TWindow::Message(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_GETOBJECT && accessible_)
+        return accessible_->Answer(wParam, lParam);
     return ::DefWindowProcW(handle_, message, wParam, lParam);
 }
 

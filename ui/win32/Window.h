@@ -5,6 +5,8 @@
 #include <string_view>
 #include <windows.h>
 
+class TAccessibleControl;
+
 // A window class of the program's own: registered the first time a window of it is created.
 struct TWindowClass
 {
@@ -38,6 +40,9 @@ public:
     // The system window, or nullptr once it has been destroyed.
     HWND Handle() const noexcept { return handle_; }
 
+    // What the window tells assistive technology of itself, or nullptr for the system's default.
+    void SetAccessible(TAccessibleControl* accessible) noexcept { accessible_ = accessible; }
+
 protected:
     explicit TWindow(const TWindowCreation& creation);
     virtual ~TWindow();
@@ -53,4 +58,5 @@ private:
                                       LPARAM lParam) noexcept;
 
     HWND handle_ = nullptr;
+    TAccessibleControl* accessible_ = nullptr;
 };
