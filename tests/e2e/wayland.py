@@ -152,8 +152,12 @@ class Compositor:
             waylands = [p for p in self.runtime.glob("wayland-*") if p.suffix != ".lock"]
             ipcs = list(self.runtime.glob("sway-ipc.*.sock"))
             return (waylands[0], ipcs[0]) if waylands and ipcs else None
-        self.display, self.ipc = wait_for(sockets, 30, "sway made no sockets within 30 s")
-        output = self.sway("get_outputs")[0]
+        try:
+            self.display, self.ipc = wait_for(sockets, 30, "sway made no sockets within 30 s")
+            output = self.sway("get_outputs")[0]
+        except Failure:
+            self.close()
+            raise
         self.layout = (output["rect"]["width"], output["rect"]["height"])
 
     def hand_over(self, path):
