@@ -25,7 +25,9 @@ REPO = Path(__file__).resolve().parents[2]
 HERE = Path(__file__).resolve().parent
 SCREEN = (1280, 1024)
 
-# Window-relative places, from the window's layout.
+# What the user sees and gets, written out here rather than taken from the program, so that a
+# wrong value in the program fails a scenario: the window-relative places of the controls, the
+# scene and description each thumbnail stands for, the tooltips and the panel's notice.
 WINDOW_SIZE = (600, 401)
 THUMBNAILS = {
     1: (16, 69, 150, 101),
@@ -36,6 +38,29 @@ THUMBNAILS = {
 PANEL = (194, 160, 201, 121)
 EXIT = (568, 8, 23, 22)
 MODELS = {1: "excanim1.wrl", 2: "excanim3.wrl", 3: "excanim4.wrl", 4: "excavator10.wrl"}
+DESCRIPTIONS = {1: "file1.diz", 2: "file2.diz", 3: "file3.diz", 4: "file4.diz"}
+HINTS = {
+    "Exit": "Закрыть",
+    "Image1": "Экскаватор и грузовик: фиксированная анимация",
+    "Image2": "Тренажер экскаватора: свободная анимация",
+    "Image3": "Тренажер экскаватора, подъемного крана и грузовика: свободная анимация",
+    "Image4": "Тренажер экскаватора: свободная анимация",
+}
+# Lines 1 to 5 as they are, trailing blanks included; then the player's web address, split
+# after its 32nd character.
+NOTICE = [
+    "Для работы 3D моделей ",
+    "экскаваторов необходимо, чтобы на ",
+    "Вашем компьютере был установлен ",
+    "VRML-плейер.",
+    "Его можно скачать по ссылке: ",
+    "https://sourceforge.net/projects",
+    "/freewrl/",
+]
+PANEL_TEXT_COLOUR = (128, 128, 128)
+# The pointer rests this long on a control before its tooltip shows, which then hides after the
+# second figure, in seconds.
+HINT_PAUSE, HINT_SHOWN = 0.5, 2.5
 
 # Where the pointer rests on each thumbnail: near its top-left corner, so that the tooltip,
 # which opens below and right of the pointer, never covers the panel.
@@ -337,6 +362,11 @@ class DesktopRules:
         """What the menu hands the desktop for a scene: the path as stored, here with '/'."""
         return f"data/{model}"
 
+    @staticmethod
+    def tip_text():
+        """The text of the tooltip on show, where a program can read it; None here."""
+        return None
+
 
 def count_opens(log, name):
     """How often an strace log shows data/<name> opened, by a relative or an absolute path."""
@@ -441,7 +471,8 @@ class Desktop(DesktopRules):
 class Wine:
     """Where the test run's Wine is: the 64-bit loader, the prefix made once for the run (its
     registry names the recorder as the player for .wrl files) and the folder of the helper
-    programs (recorder.exe, holder.exe, box-reader.exe, system-text.exe)."""
+    programs (recorder.exe, holder.exe, box-reader.exe, system-text.exe, tip-reader.exe,
+    closer.exe)."""
 
     def __init__(self, loader, prefix, helpers):
         self.loader = str(loader)
@@ -698,6 +729,12 @@ class WineDesktop(DesktopRules):
     @staticmethod
     def request_for(model):
         return f"data\\{model}"
+
+    def tip_text(self):
+        tips = [json.loads(line) for line in self.run_helper("tip-reader").splitlines()]
+        if len(tips) != 1:
+            raise Failure(f"the desktop showed the tooltips {tips}, not one")
+        return tips[0]["text"]
 
     def close(self):
         """Ends the prefix's wineserver and Wine's programs with it, and removes the copy."""
