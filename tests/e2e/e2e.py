@@ -363,8 +363,9 @@ class DesktopRules:
         return f"data/{model}"
 
     @staticmethod
-    def tip_text():
-        """The text of the tooltip on show, where a program can read it; None here."""
+    def watch_tip():
+        """Something that tells the text of the next tooltip shown, where a program can read it
+        (see TipWatch); None here."""
         return None
 
 
@@ -730,11 +731,8 @@ class WineDesktop(DesktopRules):
     def request_for(model):
         return f"data\\{model}"
 
-    def tip_text(self):
-        tips = [json.loads(line) for line in self.run_helper("tip-reader").splitlines()]
-        if len(tips) != 1:
-            raise Failure(f"the desktop showed the tooltips {tips}, not one")
-        return tips[0]["text"]
+    def watch_tip(self):
+        return TipWatch(self)
 
     def close(self):
         """Ends the prefix's wineserver and Wine's programs with it, and removes the copy."""
@@ -777,6 +775,33 @@ class Holder:
         self.process.stdin.close()
         if self.process.wait(timeout=30) != 0:
             raise Failure(f"the holder ended with {self.process.returncode}")
+
+
+class TipWatch:
+    """A Windows program waiting for the next tooltip to show, started before the pointer comes
+    to rest, since the tooltip is up for a shorter time than Wine takes to start a program."""
+
+    def __init__(self, desktop):
+        self.process = subprocess.Popen(
+            [desktop.wine.loader, str(desktop.wine.helpers / "tip-reader.exe")],
+            env=desktop.helper_env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            start_new_session=True)
+        desktop.session.processes.append(self.process)
+        ready, _, _ = select.select([self.process.stdout], [], [], 30)
+        said = self.process.stdout.readline() if ready else b""
+        if said.strip() != b"ready":
+            raise Failure("the tip reader did not start: "
+                          f"{self.process.stderr.read1().decode(errors='replace')}")
+
+    def text(self):
+        """The text of the tooltip that showed, or None when none showed."""
+        try:
+            output, errors = self.process.communicate(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Failure("the tip reader did not end within 30 s") from None
+        if self.process.returncode != 0:
+            return None
+        return json.loads(output.decode("utf-8"))["text"]
 
 
 def make_workdir(session, name="work", descriptions=True, models=True):

@@ -458,6 +458,7 @@ def tooltips(session, binary):
         menu.move(*BACKGROUND)
         wait_for(lambda: not menu.tooltips(), 5, "a tooltip stayed over the background")
         time.sleep(HINT_SHOWN)
+        watch = menu.desktop.watch_tip()
         menu.move(rect[0] + 4, rect[1] + 4)
         moved = time.monotonic()
         tips, shown_after, shown_by = change(
@@ -470,8 +471,8 @@ def tooltips(session, binary):
         seen = time.monotonic()
         time.sleep(0.2)  # drawn
         pictures[name] = session.screenshot().region(tips[0]["geometry"])
-        text = menu.desktop.tip_text()
-        if text is not None and text != HINTS[name]:
+        text = watch.text() if watch else HINTS[name]
+        if text != HINTS[name]:
             wrong.append(f"{name}'s tooltip said {text!r}, not {HINTS[name]!r}")
         _, hidden_after, hidden_by = change(
             menu.tooltips, False, HINT_SHOWN + 3,
@@ -499,14 +500,30 @@ def notice_file():
     return "\r\n".join(NOTICE).encode("cp1251")
 
 
+def panel_corners():
+    """Each corner pixel of the panel, with its two neighbours outside the panel: the panel fits
+    the white square so closely that those show the square's outline, in the field's colour."""
+    left, top, width, height = PANEL
+    right, bottom = left + width - 1, top + height - 1
+    return [((x, y), [(x + dx, y), (x, y + dy)])
+            for x, dx in ((left, -1), (right, 1)) for y, dy in ((top, -1), (bottom, 1))]
+
+
 @scenario
-def notice(session, binary):
-    """At start the panel shows the notice, to the pixel as it shows a description holding the
-    notice's text, in grey on white."""
+def panel(session, binary):
+    """The panel stands in its place to the pixel, and at start shows the notice: in grey on
+    white, and exactly as it shows a description that holds the notice's text."""
     work = make_workdir(session)
     (work / "data" / DESCRIPTIONS[1]).write_bytes(notice_file())
     menu = Menu(session, binary, work, session.desktop())
     shot = settle(menu)
+    misplaced = [f"{point} was {shot.pixel(*menu.at(*point))}, not {colour}"
+                 for corner, outside in panel_corners()
+                 for point, colour in [(corner, WHITE)] + [(o, FIELD) for o in outside]
+                 if shot.pixel(*menu.at(*point)) != colour]
+    if misplaced:
+        raise Failure("the panel was not in its place: " + "; ".join(misplaced) +
+                      f" (screenshot {session.keep(shot, 'panel')})")
     at_start = menu.panel(shot)
     pixels = {tuple(at_start[i:i + 3]) for i in range(0, len(at_start), 3)}
     darkest = min(pixels, key=sum)
@@ -549,7 +566,7 @@ def alt_f4(session, menu):
 
 
 def wm_close(session, menu):
-    menu.desktop.run_helper("closer", "3D Модели - ЛОТМИРА - Первый Лотмирный!")
+    menu.desktop.run_helper("closer", TITLE)
 
 
 CLOSE_REQUESTS = [("wm-delete-window", wm_delete_window), ("alt-f4", alt_f4),
