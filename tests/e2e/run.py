@@ -394,32 +394,41 @@ def edge_points(rect):
 
 @scenario
 def pointer_shapes(session, binary):
-    """The arrow over the background and the panel, the hand over the close button and each
-    thumbnail, up to the last pixel of each and not one pixel beyond."""
+    """The desktop's arrow over the background and the panel, its hand over the close button
+    and each thumbnail, up to the last pixel of each and not one pixel beyond."""
     work = make_workdir(session)
     menu = Menu(session, binary, work, session.desktop())
     settle(menu)
     with XClient(session.display) as x:
-        def shape_at(point, unlike=None):
-            menu.move(*point)
-            # The window sets the pointer when it hears of the move: wait for a change first.
-            return wait_for(lambda: (lambda now: now if now != unlike else None)(
-                x.pointer_shape()), 2, lambda: f"the pointer kept its shape {unlike} at {point}")
+        desktop = x.desktop_shapes((4, 4))
+        arrow, hand = desktop["arrow"], desktop["hand"]
 
-        arrow = shape_at(BACKGROUND)
-        hand = shape_at(REST[1], unlike=arrow)
-        if shape_at(PANEL_CENTRE, unlike=hand) != arrow:
-            raise Failure("over the panel the pointer was not the arrow it is over the "
-                          "background")
+        def shows(point, expected):
+            """Whether the pointer takes the expected shape at the point. The window sets it
+            when it hears of the move, so it is given a moment; each check expects another
+            shape than the one before, so that a pointer left as it was never passes."""
+            menu.move(*point)
+            try:
+                wait_for(lambda: x.pointer_shape() == expected, 2, "")
+            except Failure:
+                return False
+            return True
+
         wrong = []
+        for what, point, expected in [("the background", BACKGROUND, arrow),
+                                      ("Image1", REST[1], hand),
+                                      ("the panel", PANEL_CENTRE, arrow)]:
+            if not shows(point, expected):
+                wrong.append(f"over {what} not the {'hand' if expected == hand else 'arrow'}")
         for name, rect in POINTED.items():
             for outside, within in edge_points(rect):
-                if shape_at(outside, unlike=hand) != arrow:
+                if not shows(outside, arrow):
                     wrong.append(f"{name}: at {outside}, just outside, not the arrow")
-                if shape_at(within, unlike=arrow) != hand:
+                if not shows(within, hand):
                     wrong.append(f"{name}: at {within}, its edge, not the hand")
         if wrong:
-            raise Failure("the pointer's shape was wrong: " + "; ".join(wrong))
+            raise Failure(f"the pointer's shape was wrong (the desktop's arrow is {arrow}, its "
+                          f"hand {hand}): " + "; ".join(wrong))
     finish(menu)
     return f"arrow {arrow}, hand {hand}"
 

@@ -1,5 +1,6 @@
 """What the end-to-end scenarios ask the X server directly, through libX11 and libXfixes: the
-pointer's shape as the server shows it, and a window manager's close request."""
+pointer's shape as the server shows it, the desktop's own arrow and hand to compare it with, and
+a window manager's close request."""
 
 import ctypes
 import hashlib
@@ -30,6 +31,9 @@ class _Event(ctypes.Union):
 
 _CLIENT_MESSAGE = 33
 _NO_EVENT_MASK = 0
+# The X cursor font's glyphs of the two pointers (X11/cursorfont.h); with a cursor theme
+# installed, libX11 shows the theme's pointers of those names instead, as toolkits do.
+CURSOR_FONT = {"arrow": 68, "hand": 60}  # XC_left_ptr, XC_hand2
 
 
 def _load(name):
@@ -54,6 +58,22 @@ class XClient:
         self.x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
                                         ctypes.c_long, ctypes.POINTER(_Event)]
         self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+        self.x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                                 ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                                 ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+        self.x11.XCreateFontCursor.restype = ctypes.c_ulong
+        self.x11.XCreateFontCursor.argtypes = [ctypes.c_void_p, ctypes.c_uint]
+        self.x11.XDefineCursor.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+        self.x11.XFreeCursor.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XMapRaised.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                          ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                          ctypes.c_uint, ctypes.c_int, ctypes.c_int]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_CursorImage)
         self.xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
         self.display = self.x11.XOpenDisplay(display.encode())
@@ -86,6 +106,28 @@ class XClient:
                     hashlib.sha1(pixels).hexdigest()[:12])
         finally:
             self.x11.XFree(image)
+
+    def desktop_shapes(self, where):
+        """The desktop's own arrow and hand, as pointer_shape() gives them: shown by a small
+        window of ours at the screen point `where`, away from the menu, with the pointer on it."""
+        x, y = where
+        window = self.x11.XCreateSimpleWindow(self.display, self.x11.XDefaultRootWindow(
+            self.display), x, y, 8, 8, 0, 0, 0)
+        shapes = {}
+        try:
+            self.x11.XMapRaised(self.display, window)
+            self.x11.XSync(self.display, False)
+            self.x11.XWarpPointer(self.display, 0, window, 0, 0, 0, 0, 4, 4)
+            for name, glyph in CURSOR_FONT.items():
+                cursor = self.x11.XCreateFontCursor(self.display, glyph)
+                self.x11.XDefineCursor(self.display, window, cursor)
+                self.x11.XSync(self.display, False)
+                shapes[name] = self.pointer_shape()
+                self.x11.XFreeCursor(self.display, cursor)
+        finally:
+            self.x11.XDestroyWindow(self.display, window)
+            self.x11.XSync(self.display, False)
+        return shapes
 
     def request_close(self, window):
         """What a window manager sends when the user closes a window (Alt+F4, the title bar's
