@@ -2,10 +2,12 @@
 #            the shipped data/ lies.
 # make test  builds everything with the tests and runs them all: the Linux build of the preset
 #            and, beside the default one, both Windows builds (PRESET=asan for the sanitizers).
+#            Each in a tree of its own (presets test, asan-test, windows-test, ...), so that the
+#            preset's own tree is never built with the tests or with warnings as errors.
 # On a fresh machine, ./make.sh installs make first.
 PRESET ?= default
 JOBS ?= $(shell nproc)
-TEST_PRESETS = $(PRESET) $(if $(filter default,$(PRESET)),windows windows-x86)
+TEST_PRESETS = $(if $(filter default,$(PRESET)),test windows-test windows-x86-test,$(PRESET)-test)
 
 .PHONY: run test
 
@@ -17,7 +19,7 @@ run:
 test:
 	tools/install-deps.sh test
 	set -e; for preset in $(TEST_PRESETS); do \
-	    cmake --preset $$preset -DBUILD_TESTING=ON -DMODELMENU_WERROR=ON; \
+	    cmake --preset $$preset; \
 	    cmake --build --preset $$preset -j $(JOBS); \
 	    ctest --preset $$preset -j $(JOBS); \
 	done

@@ -13,7 +13,7 @@ set(CPACK_PACKAGE_NAME modelmenu)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "ЛОТМИРА")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D Модели - menu of animated 3D scenes of earth-moving machinery")
-# The program file is stripped when it is linked.
+# The program file is stripped when it is linked (Release and MinSizeRel builds).
 set(CPACK_STRIP_FILES OFF)
 
 set(CPACK_GENERATOR ZIP)

@@ -7,7 +7,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-app_id=ru.lotmira.modelmenu
 package=modelmenu
 work=$(mktemp -d)
 installed=
@@ -33,12 +32,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-tools/install-deps.sh test
+tools/install-deps.sh ci
 
 # --- Build the package ----------------------------------------------------------------------
 cmake --preset default
 cmake --build --preset default -j "$(nproc)" --target package
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
+app_id=$(sed -n 's/^MODELMENU_APP_ID:INTERNAL=//p' build/CMakeCache.txt)
+[[ -n $app_id ]] || fail "no application id in build/CMakeCache.txt"
 arch=$(dpkg --print-architecture)
 deb=build/${package}_${version}_${arch}.deb
 [[ -f $deb ]] || fail "no package at $deb"

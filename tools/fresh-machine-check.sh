@@ -24,7 +24,7 @@ minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
 [[ $(id -u) -eq 0 ]] || fail "run as root: debootstrap, mount and chroot need it"
 for tool in debootstrap chroot setsid git Xvfb xwininfo import convert; do
     command -v "$tool" >/dev/null ||
-        fail "$tool is missing (tools/install-deps.sh test installs what this check uses)"
+        fail "$tool is missing (tools/install-deps.sh ci installs what this check uses)"
 done
 
 # --- The run command, as the README gives it ------------------------------------------------

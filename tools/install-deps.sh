@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing the menu needs, when missing.
-# Usage: tools/install-deps.sh make|run|test
+# Usage: tools/install-deps.sh make|run|test|ci
 set -euo pipefail
 
 make=(make)
@@ -14,16 +14,19 @@ windows=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine64 fonts-wine li
          libxcursor1 libxi6 libxrandr2 libxinerama1 libxcomposite1 libxfixes3 imagemagick
          icoutils nsis zip)
 test=("${run[@]}" "${windows[@]}" python3 clang-format libgtest-dev xvfb xauth xdotool x11-utils
-      strace view3dscene libcoin-dev libgl1-mesa-dri desktop-file-utils appstream dpkg-dev
-      file xclip shared-mime-info debootstrap
+      strace view3dscene libcoin-dev libgl1-mesa-dri file xclip shared-mime-info
       # A screen reader's view (AT-SPI with its own session bus); headless Wayland compositors.
       dbus-daemon at-spi2-core python3-pyatspi sway grim)
+# What only CI's further checks use: the .deb's library dependencies (dpkg-shlibdeps), the
+# validators of its desktop entry and metainfo, and a fresh Debian root for the run command.
+ci=("${test[@]}" dpkg-dev desktop-file-utils appstream debootstrap git)
 
 case "${1:-}" in
 make) wanted=("${make[@]}") ;;
 run) wanted=("${run[@]}") ;;
 test) wanted=("${test[@]}") ;;
-*) echo "usage: $0 make|run|test" >&2; exit 2 ;;
+ci) wanted=("${ci[@]}") ;;
+*) echo "usage: $0 make|run|test|ci" >&2; exit 2 ;;
 esac
 
 missing=()

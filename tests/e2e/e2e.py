@@ -25,7 +25,9 @@ REPO = Path(__file__).resolve().parents[2]
 HERE = Path(__file__).resolve().parent
 SCREEN = (1280, 1024)
 
-# Window-relative places, from the window's layout.
+# What the user sees and gets, written out here rather than taken from the program, so that a
+# wrong value in the program fails a scenario: the window-relative places of the controls, the
+# scene and description each thumbnail stands for, the tooltips and the panel's notice.
 WINDOW_SIZE = (600, 401)
 THUMBNAILS = {
     1: (16, 69, 150, 101),
@@ -36,18 +38,32 @@ THUMBNAILS = {
 PANEL = (194, 160, 201, 121)
 EXIT = (568, 8, 23, 22)
 MODELS = {1: "excanim1.wrl", 2: "excanim3.wrl", 3: "excanim4.wrl", 4: "excavator10.wrl"}
-# What each thumbnail's tooltip says, and what screen readers call it.
+DESCRIPTIONS = {1: "file1.diz", 2: "file2.diz", 3: "file3.diz", 4: "file4.diz"}
 HINTS = {
-    1: "Экскаватор и грузовик: фиксированная анимация",
-    2: "Тренажер экскаватора: свободная анимация",
-    3: "Тренажер экскаватора, подъемного крана и грузовика: свободная анимация",
-    4: "Тренажер экскаватора: свободная анимация",
+    "Exit": "Закрыть",
+    "Image1": "Экскаватор и грузовик: фиксированная анимация",
+    "Image2": "Тренажер экскаватора: свободная анимация",
+    "Image3": "Тренажер экскаватора, подъемного крана и грузовика: свободная анимация",
+    "Image4": "Тренажер экскаватора: свободная анимация",
 }
-# The notice's rows as the panel shows them at start: the trailing blanks of its lines hang off
-# the rows' ends.
-NOTICE_ROWS = ["Для работы 3D моделей", "экскаваторов необходимо, чтобы на",
-               "Вашем компьютере был установлен", "VRML-плейер.", "Его можно скачать по ссылке:",
-               "https://sourceforge.net/projects", "/freewrl/"]
+# Lines 1 to 5 as they are, trailing blanks included; then the player's web address, split
+# after its 32nd character.
+NOTICE = [
+    "Для работы 3D моделей ",
+    "экскаваторов необходимо, чтобы на ",
+    "Вашем компьютере был установлен ",
+    "VRML-плейер.",
+    "Его можно скачать по ссылке: ",
+    "https://sourceforge.net/projects",
+    "/freewrl/",
+]
+# The notice's rows as the panel shows them: the trailing blanks of its lines hang off the rows'
+# ends.
+NOTICE_ROWS = [line.rstrip(" ") for line in NOTICE]
+PANEL_TEXT_COLOUR = (128, 128, 128)
+# The pointer rests this long on a control before its tooltip shows, which then hides after the
+# second figure, in seconds.
+HINT_PAUSE, HINT_SHOWN = 0.5, 2.5
 
 # Where the pointer rests on each thumbnail: near its top-left corner, so that the tooltip,
 # which opens below and right of the pointer, never covers the panel.
@@ -349,6 +365,12 @@ class DesktopRules:
         """What the menu hands the desktop for a scene: the path as stored, here with '/'."""
         return f"data/{model}"
 
+    @staticmethod
+    def watch_tip():
+        """Something that tells the text of the next tooltip shown, where a program can read it
+        (see TipWatch); None here."""
+        return None
+
 
 def count_opens(log, name):
     """How often an strace log shows data/<name> opened, by a relative or an absolute path."""
@@ -453,8 +475,8 @@ class Desktop(DesktopRules):
 class Wine:
     """Where the test run's Wine is: the 64-bit loader, the prefix made once for the run (its
     registry names the recorder as the player for .wrl files) and the folder of the helper
-    programs (recorder.exe, holder.exe, box-reader.exe, system-text.exe,
-    accessible-reader.exe)."""
+    programs (recorder.exe, holder.exe, box-reader.exe, system-text.exe, tip-reader.exe,
+    closer.exe, accessible-reader.exe)."""
 
     def __init__(self, loader, prefix, helpers):
         self.loader = str(loader)
@@ -712,6 +734,9 @@ class WineDesktop(DesktopRules):
     def request_for(model):
         return f"data\\{model}"
 
+    def watch_tip(self):
+        return TipWatch(self)
+
     def close(self):
         """Ends the prefix's wineserver and Wine's programs with it, and removes the copy."""
         if self.server and self.server.poll() is None:
@@ -753,6 +778,33 @@ class Holder:
         self.process.stdin.close()
         if self.process.wait(timeout=30) != 0:
             raise Failure(f"the holder ended with {self.process.returncode}")
+
+
+class TipWatch:
+    """A Windows program waiting for the next tooltip to show, started before the pointer comes
+    to rest, since the tooltip is up for a shorter time than Wine takes to start a program."""
+
+    def __init__(self, desktop):
+        self.process = subprocess.Popen(
+            [desktop.wine.loader, str(desktop.wine.helpers / "tip-reader.exe")],
+            env=desktop.helper_env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            start_new_session=True)
+        desktop.session.processes.append(self.process)
+        ready, _, _ = select.select([self.process.stdout], [], [], 30)
+        said = self.process.stdout.readline() if ready else b""
+        if said.strip() != b"ready":
+            raise Failure("the tip reader did not start: "
+                          f"{self.process.stderr.read1().decode(errors='replace')}")
+
+    def text(self):
+        """The text of the tooltip that showed, or None when none showed."""
+        try:
+            output, errors = self.process.communicate(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Failure("the tip reader did not end within 30 s") from None
+        if self.process.returncode != 0:
+            return None
+        return json.loads(output.decode("utf-8"))["text"]
 
 
 def make_workdir(session, name="work", descriptions=True, models=True):

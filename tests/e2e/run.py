@@ -4,10 +4,10 @@ and key events, screenshots, and an isolated desktop that records what the menu 
 
     python3 tests/e2e/run.py --list
     python3 tests/e2e/run.py -k hover                # scenarios whose name contains "hover"
-    python3 tests/e2e/run.py --binary build-asan/ui/qt/modelmenu storm
-    python3 tests/e2e/run.py --windows --binary build-windows/ui/win32/modelmenu.exe \
-        --wine-prefix build-windows/tests/windows/wineprefix \
-        --helpers build-windows/tests/windows hover-reads
+    python3 tests/e2e/run.py --binary build-asan-test/ui/qt/modelmenu storm
+    python3 tests/e2e/run.py --windows --binary build-windows-test/ui/win32/modelmenu.exe \
+        --wine-prefix build-windows-test/tests/windows/wineprefix \
+        --helpers build-windows-test/tests/windows hover-reads
 
 The Windows build runs under Wine, each scenario in a copy of a prefix that the test run makes
 once (the CTest test wine_prefix); the scenarios that have no counterpart on Windows are left
@@ -29,10 +29,11 @@ import traceback
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from e2e import (BACKGROUND, BAND, EXIT, EXIT_CENTRE, HINTS, MENU_LOG, MODELS, NOTICE_ROWS, PANEL,
-                 PANEL_CENTRE, REPO, REST, SCREEN, THUMBNAILS, WINDOW_SIZE, Failure, Menu,
-                 Session, Wine, geometry, inside, make_workdir, thumbnail_at, wait_for,
-                 windows_path)
+from e2e import (BACKGROUND, BAND, DESCRIPTIONS, EXIT, EXIT_CENTRE, HINT_PAUSE, HINT_SHOWN,
+                 HINTS, MENU_LOG, MODELS, NOTICE, NOTICE_ROWS, PANEL, PANEL_CENTRE, PANEL_TEXT_COLOUR,
+                 REPO, REST, SCREEN, THUMBNAILS, WINDOW_SIZE, Failure, Menu, Session, Wine,
+                 geometry, inside, make_workdir, thumbnail_at, wait_for, windows_path)
+from xclient import XClient
 
 TITLE = "3D Модели"
 FIELD, BAND_COLOUR, WHITE, NAVY = (32, 68, 147), (255, 255, 204), (255, 255, 255), (0, 0, 128)
@@ -372,6 +373,235 @@ def exit_button(session, binary):
     menu.require_alive("after a press on the close button released on the background")
     hover(menu, 3)
     finish(menu)
+
+
+# ---------------------------------------------------------------------------------------------
+# Each control as the user meets it: where the pointer turns into the hand, the tooltip, the
+# notice, the description each thumbnail reads; and the window closed by the window system.
+
+# The controls that show the hand and a tooltip, with their window-relative rectangles.
+POINTED = {"Exit": EXIT, **{f"Image{row}": rect for row, rect in THUMBNAILS.items()}}
+
+
+def edge_points(rect):
+    """Pairs of a point just outside the rectangle and the point within it next to it, at each
+    of its four corners and sides."""
+    left, top, width, height = rect
+    right, bottom = left + width - 1, top + height - 1
+    return [((left - 1, top), (left, top)), ((left, top - 1), (left, top)),
+            ((right + 1, top), (right, top)), ((right, top - 1), (right, top)),
+            ((left - 1, bottom), (left, bottom)), ((left, bottom + 1), (left, bottom)),
+            ((right + 1, bottom), (right, bottom)), ((right, bottom + 1), (right, bottom))]
+
+
+@scenario
+def pointer_shapes(session, binary):
+    """The desktop's arrow over the background and the panel, its hand over the close button
+    and each thumbnail, up to the last pixel of each and not one pixel beyond."""
+    work = make_workdir(session)
+    menu = Menu(session, binary, work, session.desktop())
+    settle(menu)
+    with XClient(session.display) as x:
+        desktop = x.desktop_shapes((4, 4))
+        arrow, hand = desktop["arrow"], desktop["hand"]
+
+        def shows(point, expected):
+            """Whether the pointer takes the expected shape at the point. The window sets it
+            when it hears of the move, so it is given a moment; each check expects another
+            shape than the one before, so that a pointer left as it was never passes."""
+            menu.move(*point)
+            try:
+                wait_for(lambda: x.pointer_shape() == expected, 2, "")
+            except Failure:
+                return False
+            return True
+
+        wrong = []
+        for what, point, expected in [("the background", BACKGROUND, arrow),
+                                      ("Image1", REST[1], hand),
+                                      ("the panel", PANEL_CENTRE, arrow)]:
+            if not shows(point, expected):
+                wrong.append(f"over {what} not the {'hand' if expected == hand else 'arrow'}")
+        for name, rect in POINTED.items():
+            for outside, within in edge_points(rect):
+                if not shows(outside, arrow):
+                    wrong.append(f"{name}: at {outside}, just outside, not the arrow")
+                if not shows(within, hand):
+                    wrong.append(f"{name}: at {within}, its edge, not the hand")
+        if wrong:
+            raise Failure(f"the pointer's shape was wrong (the desktop's arrow is {arrow}, its "
+                          f"hand {hand}): " + "; ".join(wrong))
+    finish(menu)
+    return f"arrow {arrow}, hand {hand}"
+
+
+def change(probe, want, timeout, failure, since=None):
+    """Polls probe() until its answer's truth is `want`; returns the answer and when the change
+    happened at the earliest and at the latest: after the last poll that did not see it began
+    (or `since`), before the poll that saw it ended."""
+    since = time.monotonic() if since is None else since
+    deadline = time.monotonic() + timeout
+    while True:
+        start = time.monotonic()
+        value = probe()
+        end = time.monotonic()
+        if bool(value) == want:
+            return value, since, end
+        if end > deadline:
+            raise Failure(failure)
+        since = start
+        time.sleep(0.02)
+
+
+@scenario
+def tooltips(session, binary):
+    """Each control's tooltip shows after the pointer has rested on it for half a second and
+    hides two and a half seconds later; the texts are the controls' own (read back under Wine;
+    on Linux, where no program can read them, thumbnails 2 and 4 must show the same picture)."""
+    work = make_workdir(session)
+    menu = Menu(session, binary, work, session.desktop())
+    settle(menu)
+    pictures, wrong, timings = {}, [], []
+    slack = 0.3  # for the display's and the toolkit's own delays
+    for name, rect in POINTED.items():
+        # A tooltip hidden a moment ago makes the next one show at once: rest on the
+        # background first until that has passed.
+        menu.move(*BACKGROUND)
+        wait_for(lambda: not menu.tooltips(), 5, "a tooltip stayed over the background")
+        time.sleep(HINT_SHOWN)
+        watch = menu.desktop.watch_tip()
+        menu.move(rect[0] + 4, rect[1] + 4)
+        moved = time.monotonic()
+        tips, shown_after, shown_by = change(
+            menu.tooltips, True, HINT_PAUSE + 3,
+            f"resting on {name}, no tooltip showed within {HINT_PAUSE + 3} s")
+        if not shown_after - moved <= HINT_PAUSE + slack or shown_by - moved < HINT_PAUSE - 0.1:
+            wrong.append(f"{name}'s tooltip showed between {shown_after - moved:.2f} and "
+                         f"{shown_by - moved:.2f} s after the pointer came to rest, not at "
+                         f"{HINT_PAUSE} s")
+        seen = time.monotonic()
+        time.sleep(0.2)  # drawn
+        pictures[name] = session.screenshot().region(tips[0]["geometry"])
+        text = watch.text() if watch else HINTS[name]
+        if text != HINTS[name]:
+            wrong.append(f"{name}'s tooltip said {text!r}, not {HINTS[name]!r}")
+        _, hidden_after, hidden_by = change(
+            menu.tooltips, False, HINT_SHOWN + 3,
+            f"{name}'s tooltip stayed up more than {HINT_SHOWN + 3} s", since=seen)
+        shortest, longest = hidden_after - shown_by, hidden_by - shown_after
+        if shortest > HINT_SHOWN + slack or longest < HINT_SHOWN - slack:
+            wrong.append(f"{name}'s tooltip hid between {shortest:.2f} and {longest:.2f} s "
+                         f"after it showed, not at {HINT_SHOWN} s")
+        menu.require_alive(f"after {name}'s tooltip")
+        timings.append(f"{name} {shown_after - moved:.1f}-{shown_by - moved:.1f}/"
+                       f"{shortest:.1f}-{longest:.1f}")
+    if pictures["Image2"] != pictures["Image4"]:
+        wrong.append("the tooltips of Image2 and Image4, which say the same, looked different")
+    others = [pictures[name] for name in ("Exit", "Image1", "Image2", "Image3")]
+    if len(set(others)) != len(others):
+        wrong.append("tooltips that say different things looked alike")
+    if wrong:
+        raise Failure("; ".join(wrong))
+    finish(menu)
+    return "shown after / hidden after (s): " + ", ".join(timings)
+
+
+def notice_file():
+    """The notice as a description file: Windows-1251, CR LF between lines."""
+    return "\r\n".join(NOTICE).encode("cp1251")
+
+
+def panel_corners():
+    """Each corner pixel of the panel, with its two neighbours outside the panel: the panel fits
+    the white square so closely that those show the square's outline, in the field's colour."""
+    left, top, width, height = PANEL
+    right, bottom = left + width - 1, top + height - 1
+    return [((x, y), [(x + dx, y), (x, y + dy)])
+            for x, dx in ((left, -1), (right, 1)) for y, dy in ((top, -1), (bottom, 1))]
+
+
+@scenario
+def panel(session, binary):
+    """The panel stands in its place to the pixel, and at start shows the notice: in grey on
+    white, and exactly as it shows a description that holds the notice's text."""
+    work = make_workdir(session)
+    (work / "data" / DESCRIPTIONS[1]).write_bytes(notice_file())
+    menu = Menu(session, binary, work, session.desktop())
+    shot = settle(menu)
+    misplaced = [f"{point} was {shot.pixel(*menu.at(*point))}, not {colour}"
+                 for corner, outside in panel_corners()
+                 for point, colour in [(corner, WHITE)] + [(o, FIELD) for o in outside]
+                 if shot.pixel(*menu.at(*point)) != colour]
+    if misplaced:
+        raise Failure("the panel was not in its place: " + "; ".join(misplaced) +
+                      f" (screenshot {session.keep(shot, 'panel')})")
+    at_start = menu.panel(shot)
+    pixels = {tuple(at_start[i:i + 3]) for i in range(0, len(at_start), 3)}
+    darkest = min(pixels, key=sum)
+    if darkest != PANEL_TEXT_COLOUR:
+        raise Failure(f"the notice's darkest pixel was {darkest}, not the text colour "
+                      f"{PANEL_TEXT_COLOUR} (screenshot {session.keep(shot, 'notice')})")
+    hover(menu, 2)
+    menu.move(*REST[1])
+    wait_for(lambda: menu.panel() == at_start, 5,
+             lambda: "the panel at start and the panel showing a description that holds the "
+                     f"notice's text differed: {session.keep(shot, 'at-start')}, "
+                     f"{session.keep(session.screenshot(), 'notice-file')}")
+    finish(menu)
+
+
+@scenario
+def description_paths(session, binary):
+    """Each thumbnail reads its own description: with all of them missing, each brings the box
+    that names its file."""
+    work = make_workdir(session, descriptions=False)
+    desktop = session.desktop()
+    menu = Menu(session, binary, work, desktop)
+    for row, name in DESCRIPTIONS.items():
+        menu.move(*REST[row])
+        expect_box(menu, f"moving onto Image{row} without descriptions",
+                   desktop.cannot_open(work, name, "missing"))
+        menu.move(*BACKGROUND)
+    finish(menu)
+
+
+def wm_delete_window(session, menu):
+    with XClient(session.display) as x:
+        x.request_close(int(menu.window["id"]))
+
+
+def alt_f4(session, menu):
+    # Windows' own key for closing the active window, which Wine's window takes itself.
+    menu.click(*BACKGROUND)
+    session.xdotool("key", "--clearmodifiers", "alt+F4")
+
+
+def wm_close(session, menu):
+    menu.desktop.run_helper("closer", TITLE)
+
+
+CLOSE_REQUESTS = [("wm-delete-window", wm_delete_window), ("alt-f4", alt_f4),
+                  ("wm-close", wm_close)]
+
+
+def close_request(session, binary, name, request):
+    """A close request from the window system ends the menu with exit code 0."""
+    work = make_workdir(session)
+    menu = Menu(session, binary, work, session.desktop())
+    hover(menu, 1)
+    request(session, menu)
+    try:
+        code = menu.process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"after the close request ({name}) the menu was still running 30 s "
+                      "later") from None
+    if code != 0:
+        raise Failure(f"after the close request ({name}) the menu ended with exit code {code}, "
+                      "not 0" + menu.ended_text())
+    menu.require_clean()
+
+
+table("close-request", CLOSE_REQUESTS, close_request)
 
 
 def scene_title(path):
@@ -947,7 +1177,8 @@ def msaa(session, binary):
     if window["name"] != TITLE:
         raise Failure(f"the window's object was named {window['name']!r}, not {TITLE!r}")
 
-    expected = {THUMBNAILS[row]: (ROLE_PUSH_BUTTON, HINTS[row]) for row in THUMBNAILS}
+    expected = {THUMBNAILS[row]: (ROLE_PUSH_BUTTON, HINTS[f"Image{row}"])
+                for row in THUMBNAILS}
     expected[EXIT] = (ROLE_PUSH_BUTTON, "Закрыть")
     expected[PANEL] = (ROLE_STATIC_TEXT, "\r\n".join(NOTICE_ROWS))
     got = {place: (entry["role"], entry["name"]) for place, (_, entry) in shown.items()}
@@ -1036,10 +1267,12 @@ LINUX_ONLY = {
     "bad-folder-deleted": "Windows does not let a running program's current folder be deleted",
 }
 # Files held open without sharing: Linux does not lock files against each other. The show
-# state a program is started with has no X11 counterpart.
+# state a program is started with has no X11 counterpart. Alt+F4 and WM_CLOSE are Windows' own:
+# on Linux the window manager takes Alt+F4 and sends the request of close-request-wm-delete-window.
 WINDOWS_ONLY = ({f"held-open-{mode}" for mode, _ in HELD_OPEN} |
                 {f"show-state-{state}" for state, _ in SHOW_STATES} |
-                {"msaa", "msaa-long-description"})
+                {"msaa", "msaa-long-description", "close-request-alt-f4",
+                 "close-request-wm-close"})
 
 
 def applies(name, windows):
@@ -1054,19 +1287,20 @@ def main():
     parser.add_argument("names", nargs="*", help="scenarios to run, by exact name")
     parser.add_argument("-k", dest="pattern", help="run the scenarios whose name contains this")
     parser.add_argument("--list", action="store_true", help="list the scenarios and stop")
-    parser.add_argument("--binary", help="the program (default: that of build/ or, with "
-                        "--windows, build-windows/)")
+    parser.add_argument("--binary", help="the program (default: that of build-test/ or, with "
+                        "--windows, build-windows-test/)")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folders")
     windows = parser.add_argument_group("the Windows build under Wine")
     windows.add_argument("--windows", action="store_true",
                          help="run the scenarios that apply to the Windows build")
     windows.add_argument("--wine-loader", default="/usr/lib/wine/wine64")
-    windows.add_argument("--wine-prefix", default=str(REPO / "build-windows" / "tests" / "windows"
-                                                      / "wineprefix"),
+    windows.add_argument("--wine-prefix", default=str(REPO / "build-windows-test" / "tests"
+                                                      / "windows" / "wineprefix"),
                          help="the prefix that the test run made (CTest test wine_prefix)")
-    windows.add_argument("--helpers", default=str(REPO / "build-windows" / "tests" / "windows"),
-                         help="the folder of recorder.exe, holder.exe, box-reader.exe, "
-                              "system-text.exe and accessible-reader.exe")
+    windows.add_argument("--helpers",
+                         default=str(REPO / "build-windows-test" / "tests" / "windows"),
+                         help="the folder of the helper programs (recorder.exe, "
+                              "box-reader.exe, accessible-reader.exe, ...)")
     args = parser.parse_args()
 
     names = [name for name in SCENARIOS if applies(name, args.windows)]
@@ -1082,8 +1316,8 @@ def main():
               and (not args.pattern or args.pattern in name)]
     if not chosen:
         parser.error("no scenario selected")
-    default_binary = (REPO / "build-windows" / "ui" / "win32" / "modelmenu.exe" if args.windows
-                      else REPO / "build" / "ui" / "qt" / "modelmenu")
+    default_binary = (REPO / "build-windows-test" / "ui" / "win32" / "modelmenu.exe"
+                      if args.windows else REPO / "build-test" / "ui" / "qt" / "modelmenu")
     binary = Path(args.binary or default_binary).resolve()
     if not binary.is_file() or (not args.windows and not os.access(binary, os.X_OK)):
         print(f"FAIL: no program at {binary}; build it first", file=sys.stderr)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Reads the identity back from a built modelmenu.exe: program kind, imported DLLs, icon,
 # pictures and version record.
-# Usage: check-windows-resources.sh PROGRAM VERSION KIND WINDRES OBJDUMP
+# Usage: check-windows-resources.sh PROGRAM VERSION KIND WINDRES OBJDUMP PICTURES
 #   VERSION  the project's version (1.0.0.0);  KIND  PE32 or PE32+
+#   PICTURES the pictures the window shows, comma-separated (bground,Image1,...)
 set -euo pipefail
-program=$1 version=$2 kind=$3 windres=$4 objdump=$5
+program=$1 version=$2 kind=$3 windres=$4 objdump=$5 pictures=$6
 for tool in "$windres" "$objdump" wrestool icotool file; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
@@ -42,7 +43,9 @@ grep -qF -- '--width=16 --height=16 --bit-depth=4 --palette-size=16' "$work/icon
     fail "no 16x16 4-bit icon: $(cat "$work/icons")"
 
 # The pictures the window shows, as 256-colour bitmaps.
-for picture in BGROUND IMAGE1 IMAGE2 IMAGE3 IMAGE4; do
+IFS=, read -r -a pictures <<<"${pictures^^}" # resource names are kept in capitals
+[[ ${#pictures[@]} -gt 0 ]] || fail "no pictures named"
+for picture in "${pictures[@]}"; do
     wrestool -x --type=2 --name="$picture" -o "$work/$picture.bmp" "$program"
     bitmap=$(file -b "$work/$picture.bmp")
     [[ $bitmap == "PC bitmap, Windows 3.x format, "*" x 8,"* ]] || fail "$picture: $bitmap"

@@ -2,6 +2,7 @@
 // static controls, its buttons and whether it shows an icon. This is how the end-to-end tests
 // read the menu's error box under Wine, whose message boxes cannot copy their text.
 #include "Json.h"
+#include "WindowText.h"
 
 #include <cstdio>
 #include <string>
@@ -17,29 +18,6 @@ struct TBox
     std::vector<std::wstring> Buttons;
     bool Icon = false;
 };
-
-// A control of another program answers WM_GETTEXT; GetWindowText would give only captions.
-std::wstring ControlText(HWND control)
-{
-    DWORD_PTR length = 0;
-    if (!::SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
-        return {};
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR copied = 0;
-    if (!::SendMessageTimeoutW(control, WM_GETTEXT, text.size(),
-                               reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 2000,
-                               &copied))
-        return {};
-    text.resize(copied);
-    return text;
-}
-
-std::wstring ClassName(HWND window)
-{
-    wchar_t name[64] = L"";
-    ::GetClassNameW(window, name, 64);
-    return name;
-}
 
 BOOL CALLBACK AddControl(HWND control, LPARAM boxAddress)
 {

@@ -6,9 +6,9 @@ a message box there would wait for ever.
 
     python3 tests/windows/installer.py --list
     python3 tests/windows/installer.py --installer SETUP.exe --earlier-installer OLD.exe \
-        --version 1.0.0.0 --wine-prefix build-windows/tests/windows/wineprefix \
-        --helpers build-windows/tests/windows folder-deleted
-(ctest --preset windows -R installer builds both installers and the prefix first.)
+        --version 1.0.0.0 --wine-prefix build-windows-test/tests/windows/wineprefix \
+        --helpers build-windows-test/tests/windows folder-deleted
+(ctest --preset windows-test -R installer builds both installers and the prefix first.)
 """
 
 import argparse

@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     artwork::savePng(artwork::background(1), out.filePath(QStringLiteral("bground.png")));
     artwork::savePng(artwork::background(2), out.filePath(QStringLiteral("bground@2x.png")));
 
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {MODELMENU_ICON_SIZES})
         artwork::savePng(artwork::markImage(size),
                          out.filePath(QStringLiteral("icon%1.png").arg(size)));
     writeFile(out.filePath(QStringLiteral("icon.svg")), artwork::markSvg());

@@ -29,7 +29,7 @@ public:
 QIcon ApplicationIcon()
 {
     QIcon icon;
-    for (const int size : {16, 32, 48})
+    for (const int size : {MODELMENU_WINDOW_ICON_SIZES})
         icon.addFile(QStringLiteral(":/assets/icon%1.png").arg(size));
     return icon;
 }
@@ -52,7 +52,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // The name matches the installed desktop entry and the window's WM_CLASS, so that
     // taskbars find the entry's icon for the window.
     setApplicationName(QStringLiteral("modelmenu"));
-    setDesktopFileName(QStringLiteral("ru.lotmira.modelmenu"));
+    setDesktopFileName(ToQString(Identity::ApplicationId));
     setApplicationDisplayName(ToQString(Identity::Title));
     setApplicationVersion(ToQString(Identity::Version));
     setWindowIcon(ApplicationIcon());
