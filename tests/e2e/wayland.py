@@ -397,7 +397,7 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("names", nargs="*", help="scenarios to run (default: all)")
     parser.add_argument("--list", action="store_true", help="list the scenarios and stop")
-    parser.add_argument("--binary", default=str(REPO / "build" / "ui" / "qt" / "modelmenu"))
+    parser.add_argument("--binary", default=str(REPO / "build-test" / "ui" / "qt" / "modelmenu"))
     args = parser.parse_args()
     if args.list:
         print("\n".join(SCENARIOS))
