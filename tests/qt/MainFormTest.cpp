@@ -185,13 +185,14 @@ void TMainFormTest::controlLayout_data()
     QTest::addColumn<bool>("enabled");
 
     const int arrow = Qt::ArrowCursor, hand = Qt::PointingHandCursor;
-    QTest::newRow("bground") << "bground" << Layout::Background.Bounds << arrow << "" << true;
-    QTest::newRow("Exit") << "Exit" << Layout::ExitButton.Bounds << hand
-                          << ToQString(Layout::ExitButton.Hint) << true;
+    QTest::newRow("bground") << "bground" << Layout::Background.Control.Bounds << arrow << ""
+                             << true;
+    QTest::newRow("Exit") << "Exit" << Layout::ExitButton.Control.Bounds << hand
+                          << ToQString(Layout::ExitButton.Control.Hint) << true;
     for (const TModelEntry& row : ModelCatalogue::Rows)
         QTest::newRow(row.Slot.data())
             << ToQString(row.Slot) << row.Bounds << hand << ToQString(row.Hint) << true;
-    QTest::newRow("Memo1") << "Memo1" << Layout::Panel.Bounds << arrow << "" << false;
+    QTest::newRow("Memo1") << "Memo1" << Layout::Panel.Control.Bounds << arrow << "" << false;
 }
 
 void TMainFormTest::controlLayout()

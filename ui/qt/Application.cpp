@@ -38,7 +38,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // The name matches the installed desktop entry and the window's WM_CLASS, so that
     // taskbars find the entry's icon for the window.
     setApplicationName(QStringLiteral("modelmenu"));
-    setDesktopFileName(QStringLiteral("ru.lotmira.modelmenu"));
+    setDesktopFileName(ToQString(Identity::ApplicationId));
     setApplicationDisplayName(ToQString(Identity::Title));
     setApplicationVersion(ToQString(Identity::Version));
     setWindowIcon(ApplicationIcon());

@@ -8,7 +8,8 @@
 #include <functional>
 
 // The menu's one window: background, four thumbnails, the description panel and a close button.
-// Its controls are created from the layout table in painting order and owned by the window.
+// Its controls are created from the layout table in painting order and owned by the window;
+// their events are wired to the handlers by the layout's event table.
 class TMainForm : public QWidget
 {
     Q_OBJECT
@@ -24,7 +25,6 @@ public:
     TImage* const Image4;
     TMemo* const Memo1;
 
-private:
     // The handlers the layout binds, one per control and event; the thumbnails share one body.
     void ExitClick();
     void Image1MouseMove() { ImageMouseMove(1); }
@@ -36,11 +36,11 @@ private:
     void Image3Click() { ImageClick(3); }
     void Image4Click() { ImageClick(4); }
 
+private:
     void ImageMouseMove(int row);
     void ImageClick(int row);
     TImage* CreateThumbnail(int row);
-    // The slot that runs a handler as the event loop runs it.
-    std::function<void()> Handler(void (TMainForm::*handler)());
+    void Wire(TControl* control);
 
     TDesktop& desktop_;
     TDescriptionController controller_;

@@ -6,6 +6,7 @@
 #include "ModelOpener.h"
 #include "Window.h"
 
+#include <array>
 #include <windows.h>
 
 // The menu's one window: background, four thumbnails, the description panel and a close button.
@@ -29,10 +30,6 @@ public:
     TImage Image4;
     TMemo Memo1;
 
-protected:
-    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-private:
     // The handlers the layout binds, one per control and event; the thumbnails share one body.
     void ExitClick();
     void Image1MouseMove() { ImageMouseMove(1); }
@@ -44,12 +41,17 @@ private:
     void Image3Click() { ImageClick(3); }
     void Image4Click() { ImageClick(4); }
 
+protected:
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
     void ImageMouseMove(int row);
     void ImageClick(int row);
     TImage CreateThumbnail(int row) const;
-    TImage& Thumbnail(int row);
+    // The controls in creation order.
+    std::array<TControl*, 7> Controls() noexcept;
     // Runs the handler bound to a control's event, as the loop runs handlers.
-    void Command(int control, WORD notification);
+    void Command(int id, WORD notification);
 
     TDesktop& desktop_;
     TDescriptionController controller_;
