@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "DescriptionController.h"
 #include "ModelOpener.h"
+#include "ThumbnailHandlers.h"
 #include "Window.h"
 
 #include <array>
@@ -12,7 +13,7 @@
 // The menu's one window: background, four thumbnails, the description panel and a close button.
 // Borderless, centred on the screen; its controls are child windows made from the layout table
 // in painting order, named as the layout names them, and destroyed with it.
-class TMainForm : public TWindow
+class TMainForm : public TWindow, public TThumbnailHandlers<TMainForm>
 {
 public:
     static const TWindowClass Class;
@@ -30,21 +31,14 @@ public:
     TImage Image4;
     TMemo Memo1;
 
-    // The handlers the layout binds, one per control and event; the thumbnails share one body.
+    // The close button's handler; the thumbnails' come with TThumbnailHandlers.
     void ExitClick();
-    void Image1MouseMove() { ImageMouseMove(1); }
-    void Image2MouseMove() { ImageMouseMove(2); }
-    void Image3MouseMove() { ImageMouseMove(3); }
-    void Image4MouseMove() { ImageMouseMove(4); }
-    void Image1Click() { ImageClick(1); }
-    void Image2Click() { ImageClick(2); }
-    void Image3Click() { ImageClick(3); }
-    void Image4Click() { ImageClick(4); }
 
 protected:
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    friend TThumbnailHandlers<TMainForm>;
     void ImageMouseMove(int row);
     void ImageClick(int row);
     TImage CreateThumbnail(int row) const;
