@@ -68,6 +68,8 @@ public:
 
     const QString& text() const noexcept { return caption_; }
     bool isDown() const noexcept { return Down(); }
+    // A click given by other means than the pointer (assistive technology), as a button takes it.
+    void click() { emit Click(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
