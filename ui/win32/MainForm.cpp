@@ -99,15 +99,15 @@ LRESULT TMainForm::Message(UINT message, WPARAM wParam, LPARAM lParam)
 // Runs the handler that the layout's event table binds to the control's event.
 void TMainForm::Command(int id, WORD notification)
 {
-    for (const TControl* control : Controls()) {
-        if (::GetDlgCtrlID(control->Handle()) != id)
-            continue;
-        const auto handler = Layout::HandlerFor<TMainForm>(
-            control->Record().Name, static_cast<Layout::TControlEvent>(notification));
-        if (handler)
-            TApplication::RunHandler(Handle(), [this, handler] { (this->*handler)(); });
+    // Identifiers follow creation order, as Controls() does.
+    const auto controls = Controls();
+    const auto index = static_cast<std::size_t>(id - BackgroundId);
+    if (index >= controls.size())
         return;
-    }
+    const auto handler = Layout::HandlerFor<TMainForm>(
+        controls[index]->Record().Name, static_cast<Layout::TControlEvent>(notification));
+    if (handler)
+        TApplication::RunHandler(Handle(), [this, handler] { (this->*handler)(); });
 }
 
 // Closing goes through the window's ordinary close, after the button has let the pointer go.
