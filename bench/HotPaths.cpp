@@ -8,7 +8,7 @@
 #include "DescriptionFile.h"
 #include "ModelCatalogue.h"
 #include "ModelOpener.h"
-#include "PanelText.h"
+#include "PanelView.h"
 #include "ShellDesktop.h"
 
 #include <QCoreApplication>
@@ -95,7 +95,7 @@ public:
     long Loads() const noexcept { return loads_; }
 
 private:
-    TPanelText text_;
+    TPanelView text_{Layout::Panel};
     long loads_ = 0;
 };
 
@@ -149,7 +149,7 @@ void BM_ReadDescriptionFile(benchmark::State& state)
     const std::string path =
         Scratch().Write("read-" + std::to_string(size), Description(size, 'a'));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadDescriptionFile(path, TPanelText::DefaultCapacity));
+        benchmark::DoNotOptimize(ReadDescriptionFile(path, TPanelView::DefaultCapacity));
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(size));
 }
 BENCHMARK(BM_ReadDescriptionFile)->Arg(4 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
@@ -161,7 +161,7 @@ void BM_PanelLoadFromFile(benchmark::State& state)
     const std::string paths[2] = {
         Scratch().Write("panel-a-" + std::to_string(size), Description(size, 'a')),
         Scratch().Write("panel-b-" + std::to_string(size), Description(size, 'b'))};
-    TPanelText text;
+    TPanelView text(Layout::Panel);
     long changed = 0;
     std::size_t next = 0;
     for (auto _ : state) {

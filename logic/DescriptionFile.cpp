@@ -5,12 +5,6 @@
 
 namespace {
 
-std::string_view WithoutTrailingStops(std::string_view reason)
-{
-    const auto end = reason.find_last_not_of(" \t\r\n.");
-    return reason.substr(0, end == std::string_view::npos ? 0 : end + 1);
-}
-
 // Where `c` next occurs at or after `from`, or `end`.
 const char* Next(const char* from, const char* end, char c) noexcept
 {
@@ -51,7 +45,7 @@ bool HasOnlyCrLf(std::string_view bytes) noexcept
 
 TFileOpenError::TFileOpenError(std::string_view absolutePath, std::string_view reason)
     : std::runtime_error("Cannot open file \"" + std::string(absolutePath) + "\". " +
-                         std::string(WithoutTrailingStops(reason)))
+                         std::string(DescriptionLoad::WithoutTrailingStops(reason)))
 {}
 
 std::string NormaliseLineBreaks(std::string_view bytes)
@@ -79,20 +73,23 @@ std::string NormaliseLineBreaks(std::string_view bytes)
 
 namespace DescriptionLoad {
 
-void RequireCapacity(std::uint64_t size, std::size_t capacity)
-{
-    if (size > capacity)
-        throw TCapacityError();
-}
-
 std::string TextFromBytes(std::string bytes, std::size_t capacity)
 {
     if (const auto nul = bytes.find('\0'); nul != std::string::npos)
         bytes.resize(nul);
+    if (bytes.size() > capacity)
+        throw TCapacityError();
     // Most descriptions need no change: they keep the buffer they were read into.
     std::string text = HasOnlyCrLf(bytes) ? std::move(bytes) : NormaliseLineBreaks(bytes);
-    RequireCapacity(text.size(), capacity);
+    if (text.size() > capacity)
+        throw TCapacityError();
     return text;
+}
+
+std::string_view WithoutTrailingStops(std::string_view reason) noexcept
+{
+    const auto end = reason.find_last_not_of(" \t\r\n.");
+    return reason.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
 
 } // namespace DescriptionLoad

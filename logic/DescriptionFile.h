@@ -25,25 +25,40 @@ public:
 std::string NormaliseLineBreaks(std::string_view bytes);
 
 // Reads a description the way the panel loads it: the file opened by its path as stored,
-// shared with readers and (where the system allows) closed to writers, read whole as it is
-// when opened, in one piece, cut at the first NUL, line breaks normalised. The bytes stay
-// 8-bit, undecoded. Throws TFileOpenError when the path is not a readable disk file and
-// TCapacityError when the text would exceed `capacity` bytes (checked before reading).
-// Paths and messages are UTF-8. Each platform has its own implementation of this one.
+// shared with readers and (where the system allows) closed to writers, read as it is when
+// opened, in one piece, cut at the first NUL, line breaks normalised. The bytes stay 8-bit,
+// undecoded. No more than `capacity` bytes and one more are read: a NUL among them ends the text
+// there whatever the file's size; without one the text does not fit. Throws TFileOpenError when
+// the path is not a readable disk file and TCapacityError when the text exceeds `capacity`
+// bytes. Paths and messages are the system's narrow text: the locale's bytes on POSIX, UTF-8 on
+// Windows. Each platform folder has its own implementation of this one.
 std::string ReadDescriptionFile(const std::string& path, std::size_t capacity);
+
+// The system's own text for an error number (errno, or GetLastError on Windows), as an open
+// error carries it: without trailing blanks, line breaks and full stops. Each platform folder
+// has its own; the tests take their expected reasons from it.
+std::string SystemReason(unsigned long error);
 
 // What every platform's ReadDescriptionFile shares.
 namespace DescriptionLoad {
 
-// Reasons for refusing a path where the system has no words of its own for it.
-inline constexpr std::string_view IsADirectory = "Is a directory";
+// The reason for refusing a path that opens as something other than a disk file (a FIFO, a
+// socket, a device), where the system has no words of its own for it.
 inline constexpr std::string_view NotARegularFile = "Not a regular file";
 
-// Throws TCapacityError when a file of `size` bytes cannot fit, before anything is read.
-void RequireCapacity(std::uint64_t size, std::size_t capacity);
+// How many bytes a load reads at most: the capacity and one more, which tells a text that
+// fits from one that does not.
+constexpr std::uint64_t ReadLimit(std::size_t capacity) noexcept
+{
+    return std::uint64_t{capacity} + 1;
+}
 
-// The panel's text from the bytes read: cut at the first NUL (the panel takes a zero-terminated
-// string), line breaks normalised. Throws TCapacityError when the result does not fit.
+// The panel's text from the bytes read (at most ReadLimit): cut at the first NUL (the panel
+// takes a zero-terminated string), line breaks normalised. Throws TCapacityError when the
+// result does not fit.
 std::string TextFromBytes(std::string bytes, std::size_t capacity);
+
+// A reason as a message carries it: without trailing blanks, line breaks and full stops.
+std::string_view WithoutTrailingStops(std::string_view reason) noexcept;
 
 } // namespace DescriptionLoad

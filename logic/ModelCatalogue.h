@@ -1,18 +1,9 @@
 #pragma once
 
+#include "Bounds.h"
+
 #include <array>
 #include <string_view>
-
-// A thumbnail's rectangle in the window's client area, in pixels.
-struct TBounds
-{
-    int Left;
-    int Top;
-    int Width;
-    int Height;
-
-    friend constexpr bool operator==(const TBounds&, const TBounds&) = default;
-};
 
 // One model of the menu: which thumbnail shows it, what its tooltip says,
 // which description the panel loads for it and which file the desktop opens.

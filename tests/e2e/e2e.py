@@ -528,7 +528,7 @@ SHELL_EXECUTE = re.compile(
 SHELL_EXECUTE_RESULT = re.compile(r"trace:exec:SHELL_execute retval (\d+)")
 
 # The Windows error numbers whose texts the menu's boxes carry, by the reason they stand for.
-WINDOWS_ERRORS = {"missing": 2, "no folder": 3, "sharing": 32}
+WINDOWS_ERRORS = {"missing": 2, "no folder": 3, "directory": 5, "sharing": 32}
 
 
 # Program files of a prefix: nobody writes to them, so a copy may share them.

@@ -684,6 +684,10 @@ def sparse(path):
         file.truncate(1 << 30)
 
 
+def early_nul(path):
+    path.write_bytes(b"\xcd\xe0\xf7\xe0\xeb\xee\r\n\x00" + b"x" * (20 << 20))
+
+
 def nul_garbage(path):
     path.write_bytes(b"\xcd\xe0\xf7\xe0\xeb\xee\r\n" + b"\x00" + bytes(range(256)) * 64)
 
@@ -794,7 +798,8 @@ BAD_DESCRIPTIONS = [
     ("directory", directory, "directory", None),
     ("fifo", fifo, "not regular", None),
     ("dev-zero", dev_zero, "not regular", None),
-    ("sparse-1gib", sparse, "capacity", None),
+    ("sparse-1gib", sparse, None, None),  # NULs only: an empty text
+    ("early-nul-20mib", early_nul, None, None),
     ("nul-garbage", nul_garbage, None, None),
     ("cp1251-undefined", undefined_cp1251, None, None),
     ("long-word", long_word, None, rows_from_the_word_start),

@@ -1,7 +1,7 @@
 #include "DescriptionController.h"
 
 #include "DescriptionFile.h"
-#include "PanelText.h"
+#include "PanelView.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ public:
             ++replacements;
     }
 
-    TPanelText text{"notice"};
+    TPanelView text{"notice", Layout::Panel.Control.Bounds};
     std::vector<std::string> loads;
     int replacements = 0;
 };
@@ -143,7 +143,7 @@ TEST(DescriptionController, ReportsOverCapacityTheSameWay)
     const TTempCurrentDir dir;
     dir.Write("data/file2.diz", "far too long");
     TRecordingPanel panel;
-    panel.text = TPanelText("notice", 4);
+    panel.text = TPanelView("notice", Layout::Panel.Control.Bounds, 4);
     TDescriptionController controller(panel);
     EXPECT_THROW(controller.ShowDescription(ModelCatalogue::Row(2)), TCapacityError);
     EXPECT_EQ(controller.CurrentFile(), "");

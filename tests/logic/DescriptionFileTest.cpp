@@ -1,6 +1,6 @@
 #include "DescriptionFile.h"
 
-#include "PanelText.h"
+#include "PanelView.h"
 #include "TempDir.h"
 
 #include <chrono>
@@ -23,7 +23,7 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr std::size_t Capacity = TPanelText::DefaultCapacity;
+constexpr std::size_t Capacity = TPanelView::DefaultCapacity;
 
 std::string OpenErrorFor(std::filesystem::path absolute, const std::string& reason)
 {
@@ -103,23 +103,57 @@ TEST(DescriptionFile, ResolvesAgainstTheCurrentDirectory)
     EXPECT_EQ(ReadDescriptionFile("data/file2.diz", Capacity), "there");
 }
 
-TEST(DescriptionFile, RefusesTextsOverCapacityBeforeReadingThem)
+// No more than the capacity and one byte are read: a NUL among them ends the text there, whatever
+// the file's size; without one the text does not fit.
+TEST(DescriptionFile, DecidesCapacityFromTheFirstBytesAlone)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::uintmax_t size; // the file's size, sparse past its bytes; 0: the bytes' own
+        std::string text;    // "" with a failure: refused as over capacity
+        bool refused;
+    } cases[] = {
+        {"exactly the capacity", std::string(8, 'x'), 0, std::string(8, 'x'), false},
+        {"one byte over", std::string(9, 'x'), 0, "", true},
+        {"grows over once normalised", "\n\n\n\n\n", 0, "", true}, // 5 bytes on disk, 10 after
+        {"NUL at the capacity's end", std::string(8, 'x') + '\0' + "yy", 0, std::string(8, 'x'),
+         false},
+        {"NUL one byte too late", std::string(9, 'x') + '\0', 0, "", true},
+        {"early NUL in a huge file", "abc\0def"s, std::uintmax_t{1} << 40, "abc", false},
+        {"huge file without a NUL in its first bytes", std::string(9, 'x'), std::uintmax_t{1} << 40,
+         "", true},
+    };
+    const TTempCurrentDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("data/file1.diz", c.bytes);
+        if (c.size != 0) {
+            std::error_code tooLarge; // a file system without room for such a size gets less
+            std::filesystem::resize_file("data/file1.diz", c.size, tooLarge);
+            if (tooLarge)
+                std::filesystem::resize_file("data/file1.diz", std::uintmax_t{1} << 30);
+        }
+        if (c.refused)
+            EXPECT_EQ(LoadFailure("data/file1.diz", 8), "Text exceeds memo capacity");
+        else
+            EXPECT_EQ(ReadDescriptionFile("data/file1.diz", 8), c.text);
+    }
+}
+
+// The panel's own capacity: a 20 MiB file with a NUL at byte 10 shows its first 10 bytes, and a
+// sparse file of 1 GiB, NULs only, shows nothing, without a failure.
+TEST(DescriptionFile, LargeFilesWithAnEarlyNulLoadUpToIt)
 {
     const TTempCurrentDir dir;
-    dir.Write("exact.diz", std::string(8, 'x'));
-    dir.Write("over.diz", std::string(9, 'x'));
-    dir.Write("grows.diz", "\n\n\n\n\n"); // 5 bytes on disk, 10 once normalised
-    EXPECT_EQ(ReadDescriptionFile("exact.diz", 8), std::string(8, 'x'));
-    EXPECT_EQ(LoadFailure("over.diz", 8), "Text exceeds memo capacity");
-    EXPECT_EQ(LoadFailure("grows.diz", 8), "Text exceeds memo capacity");
-
-    // A huge sparse file: reading it into memory first would fail or exhaust the machine.
-    dir.Write("huge.diz", "");
-    std::error_code tooLarge;
-    std::filesystem::resize_file("huge.diz", std::uintmax_t{1} << 40, tooLarge);
-    if (tooLarge)
-        std::filesystem::resize_file("huge.diz", std::uintmax_t{1} << 30);
-    EXPECT_EQ(LoadFailure("huge.diz"), "Text exceeds memo capacity");
+    std::string bytes(20u << 20, 'x');
+    bytes[10] = '\0';
+    dir.Write("data/file2.diz", bytes);
+    EXPECT_EQ(ReadDescriptionFile("data/file2.diz", Capacity), std::string(10, 'x'));
+    dir.Write("data/file3.diz", "");
+    std::filesystem::resize_file("data/file3.diz", std::uintmax_t{1} << 30);
+    EXPECT_EQ(ReadDescriptionFile("data/file3.diz", Capacity), "");
 }
 
 #ifndef _WIN32
@@ -213,18 +247,6 @@ TEST(DescriptionFile, NamesTheFullPathAfterTheCurrentFolderIsGone)
 
 #else
 
-// The system's own words for an error, as the message carries them.
-std::string SystemText(DWORD error)
-{
-    char* text = nullptr;
-    const DWORD length = ::FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string reason(text, length);
-    ::LocalFree(text);
-    return reason.substr(0, reason.find_last_not_of(" \r\n.") + 1);
-}
-
 TEST(DescriptionFile, ReportsPathsThatCannotBeOpened)
 {
     const TTempCurrentDir dir;
@@ -236,9 +258,9 @@ TEST(DescriptionFile, ReportsPathsThatCannotBeOpened)
         const char* path;
         std::string reason;
     } cases[] = {
-        {"data/missing.diz", SystemText(ERROR_FILE_NOT_FOUND)},
-        {"nodata/file3.diz", SystemText(ERROR_PATH_NOT_FOUND)}, // no data\ at all
-        {"data/dir.diz", "Is a directory"},
+        {"data/missing.diz", SystemReason(ERROR_FILE_NOT_FOUND)},
+        {"nodata/file3.diz", SystemReason(ERROR_PATH_NOT_FOUND)}, // no data\ at all
+        {"data/dir.diz", SystemReason(ERROR_ACCESS_DENIED)},      // a folder opens only as one
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -257,7 +279,7 @@ TEST(DescriptionFile, RefusesAFileHeldOpenForWriting)
                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     EXPECT_EQ(LoadFailure("data/file4.diz"),
-              OpenErrorFor(dir.Path() / "data/file4.diz", SystemText(ERROR_SHARING_VIOLATION)));
+              OpenErrorFor(dir.Path() / "data/file4.diz", SystemReason(ERROR_SHARING_VIOLATION)));
     ::CloseHandle(writer);
     EXPECT_EQ(ReadDescriptionFile("data/file4.diz", Capacity), "being written");
 
@@ -271,13 +293,13 @@ TEST(DescriptionFile, RefusesAFileHeldOpenForWriting)
 
 #endif
 
-TEST(PanelText, ReplacesOnlyADifferentText)
+TEST(PanelView, ReplacesOnlyADifferentText)
 {
     const TTempCurrentDir dir;
     dir.Write("a.diz", "same\n");
     dir.Write("b.diz", "same\r\n");
     dir.Write("c.diz", "other");
-    TPanelText panel("notice");
+    TPanelView panel("notice", Layout::Panel.Control.Bounds);
     EXPECT_TRUE(panel.LoadFromFile("a.diz"));
     EXPECT_EQ(panel.Text(), "same\r\n");
     EXPECT_FALSE(panel.LoadFromFile("b.diz")); // equal once normalised

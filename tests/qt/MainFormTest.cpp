@@ -67,6 +67,7 @@ private slots:
 
     void clickNeedsPressAndReleaseInside();
     void doubleClickOpensOnce();
+    void errorBoxDuringAPressCancelsTheClick();
     void exitCloses();
 
     void hints();
@@ -187,13 +188,14 @@ void TMainFormTest::controlLayout_data()
     QTest::addColumn<bool>("enabled");
 
     const int arrow = Qt::ArrowCursor, hand = Qt::PointingHandCursor;
-    QTest::newRow("bground") << "bground" << Layout::Background.Bounds << arrow << "" << true;
-    QTest::newRow("Exit") << "Exit" << Layout::ExitButton.Bounds << hand
-                          << ToQString(Layout::ExitButton.Hint) << true;
+    QTest::newRow("bground") << "bground" << Layout::Background.Control.Bounds << arrow << ""
+                             << true;
+    QTest::newRow("Exit") << "Exit" << Layout::ExitButton.Control.Bounds << hand
+                          << ToQString(Layout::ExitButton.Control.Hint) << true;
     for (const TModelEntry& row : ModelCatalogue::Rows)
         QTest::newRow(row.Slot.data())
             << ToQString(row.Slot) << row.Bounds << hand << ToQString(row.Hint) << true;
-    QTest::newRow("Memo1") << "Memo1" << Layout::Panel.Bounds << arrow << "" << false;
+    QTest::newRow("Memo1") << "Memo1" << Layout::Panel.Control.Bounds << arrow << "" << false;
 }
 
 void TMainFormTest::controlLayout()
@@ -463,6 +465,21 @@ void TMainFormTest::doubleClickOpensOnce()
     QTest::mouseRelease(form_->Image4, Qt::LeftButton, {}, at);
     QCOMPARE(desktop_->Requests.size(), std::size_t(1));
     QCOMPARE(desktop_->Requests.front().ModelPath, ModelCatalogue::Row(4).ModelPath);
+}
+
+// An error box opened during a press takes the pointer away: the release on the thumbnail, once
+// the box is dismissed, opens nothing, as on Windows; the next click opens as ever.
+void TMainFormTest::errorBoxDuringAPressCancelsTheClick()
+{
+    QVERIFY(QFile::remove(QStringLiteral("data/file2.diz")));
+    QTest::mousePress(form_->Image2, Qt::LeftButton, {}, {5, 5});
+    const TBoxRecord box = withErrorBoxes([&] { moveOver(form_->Image2, {9, 9}); });
+    QCOMPARE(box.count, 1);
+    QTest::mouseRelease(form_->Image2, Qt::LeftButton, {}, {9, 9});
+    QVERIFY(desktop_->Requests.empty());
+
+    QTest::mouseClick(form_->Image2, Qt::LeftButton, {}, {9, 9});
+    QCOMPARE(desktop_->Requests.size(), std::size_t(1));
 }
 
 void TMainFormTest::exitCloses()

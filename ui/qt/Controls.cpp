@@ -1,32 +1,93 @@
 #include "Controls.h"
 
 #include "Converted.h"
-#include "PanelRows.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QStyleOptionButton>
 #include <QToolTip>
 
 namespace {
 
-// Descriptions are 8-bit text in Windows-1251. The notice, written in UTF-8 like all the program's
-// own texts, is converted to it once at start, so that the panel holds one kind of text.
-constexpr const char* DescriptionEncoding = "windows-1251";
+QString FromUtf16(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
+}
 
 } // namespace
 
-TImage::TImage(const Layout::TPictureLayout& layout, QWidget* parent)
-    : QWidget(parent), picture_(PicturePath(layout.Picture)),
-      picture2xPath_(PicturePath(layout.Picture, 2))
+TControl::TControl(const Layout::TControlLayout& layout, QWidget* parent)
+    : QWidget(parent), clicks_(layout.DoubleClick)
 {
     setObjectName(ToQString(layout.Name));
     setGeometry(ToQRect(layout.Bounds));
+    setCursor(ToQCursor(layout.Pointer));
+    setToolTip(ToQString(layout.Hint));
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    parent->installEventFilter(this); // the window: told when a modal box blocks it
 }
+
+void TControl::Feed(TClickRule::TEvent event)
+{
+    const bool wasDown = Down();
+    if (clicks_.Feed(event))
+        emit Click();
+    if (Down() != wasDown)
+        update();
+}
+
+void TControl::PointerAt(const QMouseEvent* event)
+{
+    pointerInside_ = rect().contains(event->position().toPoint());
+}
+
+void TControl::mouseMoveEvent(QMouseEvent* event)
+{
+    const bool wasDown = Down();
+    PointerAt(event);
+    if (Down() != wasDown)
+        update();
+    emit MouseMove();
+}
+
+void TControl::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    PointerAt(event);
+    Feed(TClickRule::TEvent::Press);
+}
+
+void TControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    PointerAt(event);
+    Feed(TClickRule::TEvent::SecondPress);
+}
+
+void TControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    PointerAt(event);
+    Feed(pointerInside_ ? TClickRule::TEvent::ReleaseInside : TClickRule::TEvent::ReleaseOutside);
+}
+
+bool TControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::WindowBlocked)
+        Feed(TClickRule::TEvent::PointerLost);
+    return QWidget::eventFilter(watched, event);
+}
+
+TImage::TImage(const Layout::TPictureLayout& layout, QWidget* parent)
+    : TControl(layout.Control, parent), picture_(PicturePath(layout.Picture)),
+      picture2xPath_(PicturePath(layout.Picture, 2))
+{}
 
 void TImage::paintEvent(QPaintEvent*)
 {
@@ -41,39 +102,11 @@ void TImage::paintEvent(QPaintEvent*)
     painter.drawPixmap(0, 0, scaled && !picture2x_.isNull() ? picture2x_ : picture_);
 }
 
-void TImage::mouseMoveEvent(QMouseEvent*)
-{
-    emit MouseMove();
-}
-
-void TImage::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        pressed_ = true;
-}
-
-// The second press of a double click completes no click.
-void TImage::mouseDoubleClickEvent(QMouseEvent*)
-{}
-
-void TImage::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    const bool click = pressed_ && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (click)
-        emit Click();
-}
-
 TSpeedButton::TSpeedButton(const Layout::TButtonLayout& layout, QWidget* parent)
-    : QAbstractButton(parent)
+    : TControl(layout.Control, parent), caption_(ToQString(layout.Caption))
 {
-    setObjectName(ToQString(layout.Name));
-    setGeometry(ToQRect(layout.Bounds));
-    setText(ToQString(layout.Caption));
     setFont(ToQFont(layout.Font));
-    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     QPalette colours = palette();
     colours.setColor(QPalette::ButtonText, ToQColor(layout.Font.Colour));
     setPalette(colours);
@@ -85,23 +118,19 @@ void TSpeedButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QStyleOptionButton option;
     option.initFrom(this);
-    option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+    option.state |= Down() ? QStyle::State_Sunken : QStyle::State_Raised;
     option.state &= ~QStyle::State_HasFocus;
     style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &painter, this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::ButtonText));
-    const QRect face = isDown() ? rect().translated(1, 1) : rect();
-    painter.drawText(face, Qt::AlignCenter, text());
+    const QRect face = Down() ? rect().translated(1, 1) : rect();
+    painter.drawText(face, Qt::AlignCenter, caption_);
 }
 
-TMemo::TMemo(const Layout::TMemoLayout& layout, QWidget* parent) : QWidget(parent)
+TMemo::TMemo(const Layout::TMemoLayout& layout, QWidget* parent)
+    : TControl(layout.Control, parent), view_(layout)
 {
-    setObjectName(ToQString(layout.Name));
-    setGeometry(ToQRect(layout.Bounds));
     setFont(ToQFont(layout.Font));
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-
     // Disabled, it shows the same grey on white as enabled.
     QPalette colours = palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -110,50 +139,33 @@ TMemo::TMemo(const Layout::TMemoLayout& layout, QWidget* parent) : QWidget(paren
     }
     setPalette(colours);
     setEnabled(false);
-
-    // A single-byte code page: each byte decodes on its own, so the table is decoded once.
-    QStringDecoder toText(DescriptionEncoding);
-    for (int byte = 0; byte < 256; ++byte) {
-        const char piece = static_cast<char>(byte);
-        const QString character = toText(QByteArrayView(&piece, 1));
-        characters_[static_cast<std::size_t>(byte)] =
-            character.size() == 1 ? character.front() : QChar(QChar::ReplacementCharacter);
-    }
-
-    QStringEncoder toBytes(DescriptionEncoding);
-    const QByteArray bytes = toBytes(ToQString(Layout::PanelText(layout)));
-    text_ = TPanelText(bytes.toStdString());
-    LayOutRows();
 }
 
 void TMemo::LoadFromFile(const std::string& path)
 {
-    if (!text_.LoadFromFile(path))
+    if (!view_.LoadFromFile(path))
         return;
-    LayOutRows();
     update();
     emit TextChanged();
 }
 
-QString TMemo::Decoded(std::string_view bytes) const
+QStringList TMemo::Rows() const
 {
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char byte : bytes)
-        *out++ = characters_[static_cast<unsigned char>(byte)];
-    return text;
+    QStringList rows;
+    for (const std::u16string& row : view_.Rows(*this))
+        rows << FromUtf16(row);
+    return rows;
 }
 
-void TMemo::LayOutRows()
+TPanelCanvas::TFontFacts TMemo::FontFacts() const
 {
     const QFontMetrics metrics = fontMetrics();
-    const std::string_view text = text_.Text();
-    rows_.clear();
-    for (const TPanelRow& row :
-         VisibleRows(text, width(), height(), metrics.lineSpacing(), [&](std::string_view piece) {
-             return metrics.horizontalAdvance(Decoded(piece));
-         }))
-        rows_ << Decoded(text.substr(row.Begin, row.End - row.Begin));
+    return {metrics.height(), metrics.leading(), metrics.averageCharWidth()};
+}
+
+int TMemo::Measure(std::u16string_view text) const
+{
+    return fontMetrics().horizontalAdvance(FromUtf16(text));
 }
 
 void TMemo::paintEvent(QPaintEvent*)
@@ -161,13 +173,10 @@ void TMemo::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
     painter.setPen(palette().color(QPalette::Text));
-    // What does not fit below stays unseen.
-    const int margin = Layout::PanelMargin;
-    QRect row(margin, margin, width() - 2 * margin, fontMetrics().lineSpacing());
-    for (const QString& text : rows_) {
-        painter.drawText(row, Qt::AlignHCenter | Qt::AlignTop, text);
-        row.translate(0, row.height());
-    }
+    const int height = fontMetrics().lineSpacing();
+    for (const TPanelPiece& piece : view_.Pieces(*this))
+        painter.drawText(QRect(piece.Left, piece.Top, width() - piece.Left, height),
+                         Qt::AlignLeft | Qt::AlignTop, FromUtf16(piece.Text));
 }
 
 bool THintFilter::eventFilter(QObject* watched, QEvent* event)

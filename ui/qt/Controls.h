@@ -1,58 +1,86 @@
 #pragma once
 
+#include "ClickRule.h"
 #include "DescriptionController.h"
 #include "Layout.h"
-#include "PanelText.h"
+#include "PanelView.h"
 
-#include <QAbstractButton>
 #include <QPixmap>
+#include <QStringList>
 #include <QWidget>
-#include <array>
-#include <string_view>
 
-// A picture control: draws its picture from the top-left corner, unscaled.
-// Reports pointer movement and clicks (press and release of the primary button inside it).
-class TImage : public QWidget
+// A control of the window, made from its layout record: its name, place, pointer and tooltip.
+// Tells of pointer movement and clicks, by the core's click rule fed with the primary button's
+// events; a modal box that blocks the window takes the pointer away from a press.
+class TControl : public QWidget
 {
     Q_OBJECT
 
 public:
-    TImage(const Layout::TPictureLayout& layout, QWidget* parent);
+    TControl(const Layout::TControlLayout& layout, QWidget* parent);
 
 signals:
     void MouseMove();
     void Click();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    // Pressed, with the pointer on the control.
+    bool Down() const noexcept { return clicks_.Held() && pointerInside_; }
+
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Feed(TClickRule::TEvent event);
+    void PointerAt(const QMouseEvent* event);
+
+    TClickRule clicks_;
+    bool pointerInside_ = false;
+};
+
+// A picture control: draws its picture from the top-left corner, unscaled.
+class TImage : public TControl
+{
+    Q_OBJECT
+
+public:
+    TImage(const Layout::TPictureLayout& layout, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QPixmap picture_;
     QString picture2xPath_; // until the large picture is needed
     QPixmap picture2x_;
-    bool pressed_ = false;
 };
 
-// A raised button with a caption; clicked by a press and release inside it. Never focused.
-class TSpeedButton : public QAbstractButton
+// A raised button with a caption, sunken while pressed with the pointer on it. Never focused.
+class TSpeedButton : public TControl
 {
     Q_OBJECT
 
 public:
     TSpeedButton(const Layout::TButtonLayout& layout, QWidget* parent);
 
+    const QString& text() const noexcept { return caption_; }
+    bool isDown() const noexcept { return Down(); }
+    // A click given by other means than the pointer (assistive technology), as a button takes it.
+    void click() { emit Click(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString caption_;
 };
 
-// The description panel: grey rows centred on white, word-wrapped, clipped at its bottom edge.
-// Disabled, so it never takes focus, selection or scrolling. Holds its text as the 8-bit
-// Windows-1251 it was loaded as, and lays out, once per new text, only the rows that fit.
-class TMemo : public QWidget, public TDescriptionPanel
+// The description panel: the core's panel view, drawn with Qt. Disabled, so it never takes
+// focus, selection or scrolling.
+class TMemo : public TControl, public TDescriptionPanel, private TPanelCanvas
 {
     Q_OBJECT
 
@@ -62,10 +90,10 @@ public:
     void LoadFromFile(const std::string& path) override;
 
     // The whole text, as loaded: Windows-1251, CR LF between lines.
-    const std::string& Text() const noexcept { return text_.Text(); }
+    const std::string& Text() const noexcept { return view_.Text(); }
 
-    // The rows on show, from the top; the last may be cut by the bottom edge.
-    const QStringList& Rows() const noexcept { return rows_; }
+    // The rows on show as drawn, from the top; the last may be cut by the bottom edge.
+    QStringList Rows() const;
 
 signals:
     void TextChanged();
@@ -74,12 +102,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString Decoded(std::string_view bytes) const;
-    void LayOutRows();
+    TFontFacts FontFacts() const override;
+    int Measure(std::u16string_view text) const override;
 
-    std::array<QChar, 256> characters_; // each Windows-1251 byte's character
-    TPanelText text_;
-    QStringList rows_;
+    TPanelView view_;
 };
 
 // Shows tooltips with the menu's own timing, in the system's tooltip colours.

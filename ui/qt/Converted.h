@@ -3,6 +3,7 @@
 #include "Layout.h"
 
 #include <QColor>
+#include <QCursor>
 #include <QFont>
 #include <QRect>
 #include <QString>
@@ -22,6 +23,11 @@ inline QColor ToQColor(Layout::TColour colour)
 inline QRect ToQRect(const TBounds& bounds)
 {
     return QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+}
+
+inline Qt::CursorShape ToQCursor(Layout::TPointer pointer)
+{
+    return pointer == Layout::TPointer::Hand ? Qt::PointingHandCursor : Qt::ArrowCursor;
 }
 
 // The first installed family of the list, at the size and weight given.

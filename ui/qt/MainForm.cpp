@@ -6,18 +6,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <array>
-
-namespace {
-
-// Which handler serves which thumbnail event, row by row.
-struct TThumbnailEvents
-{
-    void (TMainForm::*OnMouseMove)();
-    void (TMainForm::*OnClick)();
-};
-
-} // namespace
 
 TMainForm::TMainForm(TDesktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
@@ -42,9 +30,8 @@ TMainForm::TMainForm(TDesktop& desktop, QWidget* parent)
     // the application title; having no title bar, the form's own caption is never seen.
     setWindowTitle(QGuiApplication::applicationDisplayName());
 
-    Exit->setCursor(Qt::PointingHandCursor);
-    Exit->setToolTip(ToQString(Layout::ExitButton.Hint));
-    connect(Exit, &TSpeedButton::clicked, this, Handler(&TMainForm::ExitClick));
+    for (TControl* control : findChildren<TControl*>(Qt::FindDirectChildrenOnly))
+        Wire(control);
 
     // Centred on the screen by the window itself: there may be no window manager to do it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -53,26 +40,26 @@ TMainForm::TMainForm(TDesktop& desktop, QWidget* parent)
 
 TImage* TMainForm::CreateThumbnail(int row)
 {
-    static constexpr std::array<TThumbnailEvents, 4> Events{{
-        {&TMainForm::Image1MouseMove, &TMainForm::Image1Click},
-        {&TMainForm::Image2MouseMove, &TMainForm::Image2Click},
-        {&TMainForm::Image3MouseMove, &TMainForm::Image3Click},
-        {&TMainForm::Image4MouseMove, &TMainForm::Image4Click},
-    }};
-    const TModelEntry& entry = ModelCatalogue::Row(row);
-    auto* const image = new TImage(Layout::Thumbnail(entry), this);
-    image->setCursor(Qt::PointingHandCursor);
-    image->setToolTip(ToQString(entry.Hint));
-    image->setMouseTracking(true); // moves without a pressed button count too
-    const TThumbnailEvents& events = Events[static_cast<std::size_t>(row - 1)];
-    connect(image, &TImage::MouseMove, this, Handler(events.OnMouseMove));
-    connect(image, &TImage::Click, this, Handler(events.OnClick));
-    return image;
+    return new TImage(Layout::Thumbnail(ModelCatalogue::Row(row)), this);
 }
 
-std::function<void()> TMainForm::Handler(void (TMainForm::*handler)())
+// Each event the table binds runs its handler as the event loop runs handlers; a control whose
+// pointer movement counts sees moves without a pressed button too.
+void TMainForm::Wire(TControl* control)
 {
-    return [this, handler] { TApplication::RunHandler([this, handler] { (this->*handler)(); }); };
+    const QByteArray name = control->objectName().toUtf8();
+    const auto handler = [this, &name](Layout::TControlEvent event) -> std::function<void()> {
+        const auto bound = Layout::HandlerFor<TMainForm>(name.toStdString(), event);
+        if (!bound)
+            return {};
+        return [this, bound] { TApplication::RunHandler([this, bound] { (this->*bound)(); }); };
+    };
+    if (const auto onMove = handler(Layout::TControlEvent::MouseMove)) {
+        control->setMouseTracking(true);
+        connect(control, &TControl::MouseMove, this, onMove);
+    }
+    if (const auto onClick = handler(Layout::TControlEvent::Click))
+        connect(control, &TControl::Click, this, onClick);
 }
 
 void TMainForm::ExitClick()

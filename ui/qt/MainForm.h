@@ -3,13 +3,15 @@
 #include "Controls.h"
 #include "DescriptionController.h"
 #include "ModelOpener.h"
+#include "ThumbnailHandlers.h"
 
 #include <QWidget>
 #include <functional>
 
 // The menu's one window: background, four thumbnails, the description panel and a close button.
-// Its controls are created from the layout table in painting order and owned by the window.
-class TMainForm : public QWidget
+// Its controls are created from the layout table in painting order and owned by the window;
+// their events are wired to the handlers by the layout's event table.
+class TMainForm : public QWidget, public TThumbnailHandlers<TMainForm>
 {
     Q_OBJECT
 
@@ -24,23 +26,15 @@ public:
     TImage* const Image4;
     TMemo* const Memo1;
 
-private:
-    // The handlers the layout binds, one per control and event; the thumbnails share one body.
+    // The close button's handler; the thumbnails' come with TThumbnailHandlers.
     void ExitClick();
-    void Image1MouseMove() { ImageMouseMove(1); }
-    void Image2MouseMove() { ImageMouseMove(2); }
-    void Image3MouseMove() { ImageMouseMove(3); }
-    void Image4MouseMove() { ImageMouseMove(4); }
-    void Image1Click() { ImageClick(1); }
-    void Image2Click() { ImageClick(2); }
-    void Image3Click() { ImageClick(3); }
-    void Image4Click() { ImageClick(4); }
 
+private:
+    friend TThumbnailHandlers<TMainForm>;
     void ImageMouseMove(int row);
     void ImageClick(int row);
     TImage* CreateThumbnail(int row);
-    // The slot that runs a handler as the event loop runs it.
-    std::function<void()> Handler(void (TMainForm::*handler)());
+    void Wire(TControl* control);
 
     TDesktop& desktop_;
     TDescriptionController controller_;

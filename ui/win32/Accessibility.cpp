@@ -334,15 +334,18 @@ void TAccessibility::AddButton(TWindow& control, std::string_view name)
 }
 
 void TAccessibility::AddText(TWindow& control,
-                             std::function<const std::vector<std::wstring>&()> rows)
+                             std::function<const std::vector<std::u16string>&()> rows)
 {
     controls_.emplace_back(
         control, TAccessibleControl::Text,
         [rows = std::move(rows)] {
-            const std::vector<std::wstring>& shown = rows();
+            const std::vector<std::u16string>& shown = rows();
             std::wstring text;
-            for (std::size_t i = 0; i < shown.size(); ++i)
-                text += (i ? L"\r\n" : L"") + shown[i];
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                if (i)
+                    text += L"\r\n";
+                text.append(shown[i].begin(), shown[i].end());
+            }
             return text;
         },
         runtime_);

@@ -105,7 +105,7 @@ public:
     void AddButton(TWindow& control, std::string_view name);
     // Text read as the rows the control shows, a line each: what is read costs no more than what
     // is drawn, however long the control's whole text.
-    void AddText(TWindow& control, std::function<const std::vector<std::wstring>&()> rows);
+    void AddText(TWindow& control, std::function<const std::vector<std::u16string>&()> rows);
 
 private:
     // Before the controls, so that it is let go after they are gone.

@@ -2,11 +2,10 @@
 
 #include "Accessibility.h"
 #include "Converted.h"
-#include "PanelRows.h"
 #include "WideText.h"
 
-#include <algorithm>
 #include <commctrl.h>
+#include <vector>
 #include <windowsx.h>
 
 namespace {
@@ -24,136 +23,117 @@ SIZE BitmapSize(HBITMAP bitmap)
     return {info.bmWidth, info.bmHeight};
 }
 
+const wchar_t* WideChars(std::u16string_view text) noexcept
+{
+    return reinterpret_cast<const wchar_t*>(text.data());
+}
+
 } // namespace
 
-void TPress::Begin(HWND control, bool clicks) noexcept
-{
-    ::SetCapture(control);
-    held_ = true;
-    clicks_ = clicks;
-}
-
-bool TPress::End(HWND control, LPARAM where) noexcept
-{
-    const bool click = held_ && clicks_ && Inside(control, where);
-    held_ = clicks_ = false;
-    if (::GetCapture() == control)
-        ::ReleaseCapture();
-    return click;
-}
-
-bool TPress::Inside(HWND control, LPARAM where) noexcept
-{
-    // Relative to the control, and negative to its left or above it while it holds the pointer.
-    const POINT point{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
-    RECT client{};
-    ::GetClientRect(control, &client);
-    return ::PtInRect(&client, point) != FALSE;
-}
-
-// Double clicks come as their own message, so the second press can be told apart.
-const TWindowClass TImage::Class{L"TImage", CS_DBLCLKS, nullptr, nullptr};
-
-TImage::TImage(const Layout::TPictureLayout& layout, HWND parent, int id, const wchar_t* cursor)
-    : TWindow({Class, layout.Name, ControlStyle, ControlExStyle, layout.Bounds, parent, id}),
-      picture_(ToBitmap(layout.Picture)), size_(BitmapSize(picture_.get())),
-      cursor_(::LoadCursorW(nullptr, cursor))
+TControl::TControl(const TWindowClass& windowClass, const Layout::TControlLayout& layout,
+                   DWORD style, HWND parent, int id)
+    : TWindow({windowClass, layout.Name, ControlStyle | style, ControlExStyle, layout.Bounds,
+               parent, id}),
+      layout_(layout), cursor_(::LoadCursorW(nullptr, ToCursor(layout.Pointer))),
+      clicks_(layout.DoubleClick)
 {}
 
-LRESULT TImage::Message(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TControl::Message(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT:
-        Paint();
+    case WM_PAINT: {
+        const TPaintDC paint(Handle());
+        Paint(paint.get());
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        Paint(reinterpret_cast<HDC>(wParam));
         return 0;
     case WM_ERASEBKGND:
-        return 1;
+        return 1; // each control paints all of itself
     case WM_SETCURSOR:
         if (LOWORD(lParam) != HTCLIENT)
             break;
         ::SetCursor(cursor_);
         return TRUE;
-    case WM_MOUSEMOVE:
-        Notify(NotifyMouseMove);
+    case WM_MOUSEMOVE: {
+        const bool wasDown = Down();
+        PointerAt(lParam);
+        if (Down() != wasDown)
+            ::InvalidateRect(Handle(), nullptr, FALSE);
+        Notify(static_cast<WORD>(Layout::TControlEvent::MouseMove));
         return 0;
+    }
     case WM_LBUTTONDOWN:
-        press_.Begin(Handle(), true);
-        return 0;
     case WM_LBUTTONDBLCLK:
-        press_.Begin(Handle(), false);
+        ::SetCapture(Handle());
+        PointerAt(lParam);
+        Feed(message == WM_LBUTTONDOWN ? TClickRule::TEvent::Press
+                                       : TClickRule::TEvent::SecondPress);
         return 0;
     case WM_LBUTTONUP:
-        if (press_.End(Handle(), lParam))
-            Notify(NotifyClick);
+        PointerAt(lParam);
+        Feed(pointerInside_ ? TClickRule::TEvent::ReleaseInside
+                            : TClickRule::TEvent::ReleaseOutside);
+        if (::GetCapture() == Handle())
+            ::ReleaseCapture();
         return 0;
     case WM_CAPTURECHANGED:
-        press_.Lost();
+        // The pointer was taken away (an error box opened, another program took it); after the
+        // control's own release the press is over already.
+        Feed(TClickRule::TEvent::PointerLost);
         return 0;
     }
     return TWindow::Message(message, wParam, lParam);
 }
 
-void TImage::Paint() const
+void TControl::Feed(TClickRule::TEvent event)
 {
-    const TPaintDC paint(Handle());
-    const TMemoryDC source(paint.get());
-    const TSelection picture(source.get(), picture_.get());
-    ::BitBlt(paint.get(), 0, 0, size_.cx, size_.cy, source.get(), 0, 0, SRCCOPY);
+    const bool wasDown = Down();
+    const bool click = clicks_.Feed(event);
+    if (Down() != wasDown)
+        ::InvalidateRect(Handle(), nullptr, FALSE);
+    if (click)
+        Notify(static_cast<WORD>(Layout::TControlEvent::Click));
 }
 
-// No double clicks: a quick second press is a press like any other.
-const TWindowClass TSpeedButton::Class{L"TSpeedButton", 0, IDC_HAND, nullptr};
+void TControl::PointerAt(LPARAM where)
+{
+    // Relative to the control, and negative to its left or above it while it holds the pointer.
+    const POINT point{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+    RECT client{};
+    ::GetClientRect(Handle(), &client);
+    pointerInside_ = ::PtInRect(&client, point) != FALSE;
+}
 
-TSpeedButton::TSpeedButton(const Layout::TButtonLayout& layout, HWND parent, int id)
-    : TWindow({Class, layout.Name, ControlStyle, ControlExStyle, layout.Bounds, parent, id}),
-      caption_(Wide(layout.Caption)), font_(ToFont(layout.Font)),
-      colour_(ToColorRef(layout.Font.Colour))
+// Double clicks come as their own message, so the click rule can tell the second press apart.
+const TWindowClass TImage::Class{L"TImage", CS_DBLCLKS, nullptr, nullptr};
+
+TImage::TImage(const Layout::TPictureLayout& layout, HWND parent, int id)
+    : TControl(Class, layout.Control, 0, parent, id), picture_(ToBitmap(layout.Picture)),
+      size_(BitmapSize(picture_.get()))
 {}
 
-LRESULT TSpeedButton::Message(UINT message, WPARAM wParam, LPARAM lParam)
+void TImage::Paint(HDC dc) const
 {
-    switch (message) {
-    case WM_PAINT:
-        Paint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_LBUTTONDOWN:
-        press_.Begin(Handle(), true);
-        SetDown(true);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (press_.Held())
-            SetDown(TPress::Inside(Handle(), lParam));
-        return 0;
-    case WM_LBUTTONUP:
-        if (press_.End(Handle(), lParam))
-            Notify(NotifyClick);
-        return 0;
-    case WM_CAPTURECHANGED:
-        press_.Lost();
-        SetDown(false);
-        return 0;
-    }
-    return TWindow::Message(message, wParam, lParam);
+    const TMemoryDC source(dc);
+    const TSelection picture(source.get(), picture_.get());
+    ::BitBlt(dc, 0, 0, size_.cx, size_.cy, source.get(), 0, 0, SRCCOPY);
 }
 
-void TSpeedButton::SetDown(bool down)
-{
-    if (down == down_)
-        return;
-    down_ = down;
-    ::InvalidateRect(Handle(), nullptr, FALSE);
-}
+const TWindowClass TSpeedButton::Class{L"TSpeedButton", CS_DBLCLKS, nullptr, nullptr};
 
-void TSpeedButton::Paint() const
+TSpeedButton::TSpeedButton(const Layout::TButtonLayout& layout, HWND parent, int id)
+    : TControl(Class, layout.Control, 0, parent, id), caption_(Wide(layout.Caption)),
+      font_(ToFont(layout.Font)), colour_(ToColorRef(layout.Font.Colour))
+{}
+
+void TSpeedButton::Paint(HDC dc) const
 {
-    const TPaintDC paint(Handle());
-    const HDC dc = paint.get();
     RECT face{};
     ::GetClientRect(Handle(), &face);
-    ::DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (down_ ? DFCS_PUSHED : 0));
-    if (down_)
+    ::DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (Down() ? DFCS_PUSHED : 0));
+    if (Down())
         ::OffsetRect(&face, 1, 1);
     const TSelection font(dc, font_.get());
     ::SetBkMode(dc, TRANSPARENT);
@@ -162,82 +142,62 @@ void TSpeedButton::Paint() const
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-const TWindowClass TMemo::Class{L"TMemo", 0, IDC_ARROW, nullptr};
+const TWindowClass TMemo::Class{L"TMemo", 0, nullptr, nullptr};
 
 TMemo::TMemo(const Layout::TMemoLayout& layout, HWND parent, int id)
-    : TWindow({Class, layout.Name, ControlStyle | WS_DISABLED, ControlExStyle, layout.Bounds,
-               parent, id}),
-      font_(ToFont(layout.Font)), colour_(ToColorRef(layout.Font.Colour)),
-      background_(ToColorRef(layout.Background)),
-      text_(ToWindows1251(Wide(Layout::PanelText(layout))))
-{
-    LayOutRows();
-}
+    : TControl(Class, layout.Control, WS_DISABLED, parent, id), font_(ToFont(layout.Font)),
+      colour_(ToColorRef(layout.Font.Colour)), background_(ToColorRef(layout.Background)),
+      measuring_(nullptr), measuringFont_(measuring_.get(), font_.get()), view_(layout)
+{}
 
 void TMemo::LoadFromFile(const std::string& path)
 {
-    if (!text_.LoadFromFile(path))
+    if (!view_.LoadFromFile(path))
         return;
-    LayOutRows();
     ::InvalidateRect(Handle(), nullptr, FALSE);
     AnnounceTextChange(Handle());
 }
 
-void TMemo::LayOutRows()
+TPanelCanvas::TFontFacts TMemo::FontFacts() const
 {
-    const TWindowDC dc(Handle());
-    const TSelection font(dc.get(), font_.get());
     TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc.get(), &metrics);
-    rowHeight_ = std::max(1, static_cast<int>(metrics.tmHeight));
-
-    RECT client{};
-    ::GetClientRect(Handle(), &client);
-    const std::string_view text = text_.Text();
-    const auto measure = [&dc](std::string_view piece) {
-        const std::wstring decoded = FromWindows1251(piece);
-        SIZE extent{};
-        ::GetTextExtentPoint32W(dc.get(), decoded.data(), static_cast<int>(decoded.size()),
-                                &extent);
-        return static_cast<int>(extent.cx);
-    };
-    rows_.clear();
-    for (const TPanelRow& row : VisibleRows(text, client.right, client.bottom, rowHeight_, measure))
-        rows_.push_back(FromWindows1251(text.substr(row.Begin, row.End - row.Begin)));
+    ::GetTextMetricsW(measuring_.get(), &metrics);
+    return {static_cast<int>(metrics.tmHeight), static_cast<int>(metrics.tmExternalLeading),
+            static_cast<int>(metrics.tmAveCharWidth)};
 }
 
-LRESULT TMemo::Message(UINT message, WPARAM wParam, LPARAM lParam)
+int TMemo::Measure(std::u16string_view text) const
 {
-    switch (message) {
-    case WM_PAINT:
-        Paint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    }
-    return TWindow::Message(message, wParam, lParam);
+    SIZE extent{};
+    ::GetTextExtentPoint32W(measuring_.get(), WideChars(text), static_cast<int>(text.size()),
+                            &extent);
+    return static_cast<int>(extent.cx);
 }
 
-void TMemo::Paint() const
+void TMemo::Paint(HDC dc) const
 {
-    const TPaintDC paint(Handle());
-    const HDC dc = paint.get();
     RECT client{};
     ::GetClientRect(Handle(), &client);
     ::SetDCBrushColor(dc, background_);
     ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
 
-    // Plain text out, centred on each row: no prefix characters, nothing below the edge.
+    // Plain text out, no prefix characters, each character where the measuring put it.
     const TSelection font(dc, font_.get());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, colour_);
-    ::SetTextAlign(dc, TA_CENTER | TA_TOP | TA_NOUPDATECP);
-    const int margin = Layout::PanelMargin;
-    const int centre = margin + (client.right - 2 * margin) / 2;
-    int top = margin;
-    for (const std::wstring& row : rows_) {
-        ::TextOutW(dc, centre, top, row.data(), static_cast<int>(row.size()));
-        top += rowHeight_;
+    ::SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    std::vector<INT> advances;
+    for (const TPanelPiece& piece : view_.Pieces(*this)) {
+        const int length = static_cast<int>(piece.Text.size());
+        std::vector<INT> ends(piece.Text.size());
+        SIZE extent{};
+        ::GetTextExtentExPointW(measuring_.get(), WideChars(piece.Text), length, 0, nullptr,
+                                ends.data(), &extent);
+        advances.assign(ends.size(), 0);
+        for (std::size_t i = 0; i < ends.size(); ++i)
+            advances[i] = ends[i] - (i == 0 ? 0 : ends[i - 1]);
+        ::ExtTextOutW(dc, piece.Left, piece.Top, 0, nullptr, WideChars(piece.Text), length,
+                      advances.data());
     }
 }
 
@@ -251,15 +211,17 @@ THints::THints(HWND owner)
     ::SendMessageW(tips_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(Layout::HintHideMs, 0));
 }
 
-void THints::Add(HWND control, std::string_view text)
+void THints::Add(const TControl& control)
 {
-    std::wstring hint = Wide(text);
+    if (control.Record().Hint.empty())
+        return;
+    std::wstring hint = Wide(control.Record().Hint);
     TOOLINFOW tool{};
     // The size the common controls of every Windows version take.
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = owner_;
-    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.uId = reinterpret_cast<UINT_PTR>(control.Handle());
     tool.lpszText = hint.data(); // copied by the tooltip control
     ::SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }

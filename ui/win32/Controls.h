@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ClickRule.h"
 #include "DescriptionController.h"
 #include "Gdi.h"
 #include "Layout.h"
-#include "PanelText.h"
+#include "PanelView.h"
 #include "Window.h"
 
 #include <string>
@@ -11,82 +12,72 @@
 #include <vector>
 #include <windows.h>
 
-// What a control tells its parent, as the notification code of a WM_COMMAND.
-enum TNotification : WORD {
-    NotifyClick = 0, // a press and release of the primary button inside the control
-    NotifyMouseMove = 1,
-};
-
-// A press of the primary button on a control. The control takes the pointer while the button
-// is held, so that it sees all movement and the release wherever they happen.
-class TPress
+// A control of the window, made from its layout record: its name, place, pointer and tooltip.
+// Paints itself on WM_PAINT and into a given device context on WM_PRINTCLIENT. Tells its parent
+// of pointer movement and clicks, as a WM_COMMAND whose notification code is the event
+// (Layout::TControlEvent), by the core's click rule fed with the primary button's events; the
+// control holds the pointer while the button is down, and losing it cancels the press.
+class TControl : public TWindow
 {
 public:
-    // `clicks`: whether releasing inside completes a click (the second press of a double click
-    // does not).
-    void Begin(HWND control, bool clicks) noexcept;
-    bool Held() const noexcept { return held_; }
-    // Lets the pointer go; true when this completes a click.
-    bool End(HWND control, LPARAM where) noexcept;
-    // The pointer was taken away (a message box, another program): no click.
-    void Lost() noexcept { held_ = clicks_ = false; }
+    const Layout::TControlLayout& Record() const noexcept { return layout_; }
 
-    static bool Inside(HWND control, LPARAM where) noexcept;
+protected:
+    TControl(const TWindowClass& windowClass, const Layout::TControlLayout& layout, DWORD style,
+             HWND parent, int id);
+
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    virtual void Paint(HDC dc) const = 0;
+
+    // Pressed, with the pointer on the control.
+    bool Down() const noexcept { return clicks_.Held() && pointerInside_; }
 
 private:
-    bool held_ = false;
-    bool clicks_ = false;
+    void Feed(TClickRule::TEvent event);
+    void PointerAt(LPARAM where);
+
+    Layout::TControlLayout layout_;
+    HCURSOR cursor_; // a shared system cursor
+    TClickRule clicks_;
+    bool pointerInside_ = false;
 };
 
-// A picture control: shows its picture from the top-left corner, unscaled. Tells its parent of
-// pointer movement and clicks.
-class TImage : public TWindow
+// A picture control: shows its picture from the top-left corner, unscaled.
+class TImage : public TControl
 {
 public:
     static const TWindowClass Class;
 
-    TImage(const Layout::TPictureLayout& layout, HWND parent, int id, const wchar_t* cursor);
-
-protected:
-    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+    TImage(const Layout::TPictureLayout& layout, HWND parent, int id);
 
 private:
-    void Paint() const;
+    void Paint(HDC dc) const override;
 
     TBitmap picture_;
     SIZE size_{};
-    HCURSOR cursor_; // a shared system cursor
-    TPress press_;
 };
 
-// A raised button with a caption, sunken while pressed with the pointer on it. Clicked by a
-// press and release inside it; never focused.
-class TSpeedButton : public TWindow
+// A raised button with a caption, sunken while pressed with the pointer on it. Never focused.
+class TSpeedButton : public TControl
 {
 public:
     static const TWindowClass Class;
 
     TSpeedButton(const Layout::TButtonLayout& layout, HWND parent, int id);
 
-protected:
-    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
-
 private:
-    void Paint() const;
-    void SetDown(bool down);
+    void Paint(HDC dc) const override;
 
     std::wstring caption_;
     TFont font_;
     COLORREF colour_;
-    TPress press_;
-    bool down_ = false;
 };
 
-// The description panel: grey rows centred on white, word-wrapped as an edit control wraps,
-// clipped at its bottom edge. Disabled, so it never takes focus, selection, scrolling or
-// pointer input. Holds its text as the 8-bit Windows-1251 it was loaded as, and lays out,
-// once per new text, only the rows that fit.
-class TMemo : public TWindow, public TDescriptionPanel
+// The description panel: the core's panel view, drawn with GDI. Disabled, so it never takes
+// focus, selection, scrolling or pointer input. Text is measured in a device context of its own
+// with the panel's font, and drawn with exactly the advances measured there.
+class TMemo : public TControl, public TDescriptionPanel, private TPanelCanvas
 {
 public:
     static const TWindowClass Class;
@@ -95,25 +86,20 @@ public:
 
     void LoadFromFile(const std::string& path) override;
 
-    // The whole text, as loaded: Windows-1251, CR LF between lines.
-    const std::string& Text() const noexcept { return text_.Text(); }
-
-    // The rows on show, from the top; the last may be cut by the bottom edge.
-    const std::vector<std::wstring>& Rows() const noexcept { return rows_; }
-
-protected:
-    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The rows on show, as drawn: what assistive technology reads of the panel.
+    const std::vector<std::u16string>& Rows() const { return view_.Rows(*this); }
 
 private:
-    void LayOutRows();
-    void Paint() const;
+    void Paint(HDC dc) const override;
+    TFontFacts FontFacts() const override;
+    int Measure(std::u16string_view text) const override;
 
     TFont font_;
     COLORREF colour_;
     COLORREF background_;
-    TPanelText text_;
-    std::vector<std::wstring> rows_;
-    int rowHeight_ = 1;
+    TMemoryDC measuring_;
+    TSelection measuringFont_;
+    TPanelView view_;
 };
 
 // The tooltips of a window's controls, from the common controls, with the menu's timing.
@@ -123,7 +109,10 @@ class THints
 public:
     explicit THints(HWND owner);
 
-    void Add(HWND control, std::string_view text);
+    // Gives the control the tooltip its record names, if any.
+    void Add(const TControl& control);
+
+    HWND Handle() const noexcept { return tips_; }
 
 private:
     HWND owner_;

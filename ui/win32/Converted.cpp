@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr UINT DescriptionCodePage = 1251;
-
 int CALLBACK FamilyFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
 {
     *reinterpret_cast<bool*>(found) = true;
@@ -56,14 +54,4 @@ TBitmap ToBitmap(std::string_view picture)
 {
     return TBitmap(static_cast<HBITMAP>(::LoadImageW(
         ::GetModuleHandleW(nullptr), Wide(picture).c_str(), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
-}
-
-std::wstring FromWindows1251(std::string_view bytes)
-{
-    return Wide(bytes, DescriptionCodePage);
-}
-
-std::string ToWindows1251(std::wstring_view text)
-{
-    return Narrow(text, DescriptionCodePage);
 }

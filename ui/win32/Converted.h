@@ -14,12 +14,13 @@ inline COLORREF ToColorRef(Layout::TColour colour)
     return RGB(colour.Red, colour.Green, colour.Blue);
 }
 
+inline LPCWSTR ToCursor(Layout::TPointer pointer)
+{
+    return pointer == Layout::TPointer::Hand ? IDC_HAND : IDC_ARROW;
+}
+
 // The first installed family of the list, at the pixel size and weight given, for Cyrillic.
 TFont ToFont(const Layout::TFontSpec& style);
 
 // A picture named in the layout, from the program's resources (a 256-colour bitmap).
 TBitmap ToBitmap(std::string_view picture);
-
-// The 8-bit text of descriptions: Windows-1251, the code page of the menu's Russian texts.
-std::wstring FromWindows1251(std::string_view bytes);
-std::string ToWindows1251(std::wstring_view text);

@@ -5,7 +5,6 @@
 #include "Layout.h"
 #include "ModelCatalogue.h"
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -25,14 +24,6 @@ constexpr int ThumbnailId(int row)
 {
     return Image1Id + row - 1;
 }
-
-// Which handler serves which control's event.
-struct TEventBinding
-{
-    int Control;
-    WORD Notification;
-    void (TMainForm::*Handler)();
-};
 
 // A popup: no title bar, frame or sizing border, so the user can neither move nor resize it;
 // the taskbar can still minimise it.
@@ -55,34 +46,29 @@ const TWindowClass TMainForm::Class{L"TMainForm", 0, IDC_ARROW, L"MAINICON"};
 // form's own caption would never be seen.
 TMainForm::TMainForm(TDesktop& desktop)
     : TWindow({Class, Identity::Title, FormStyle, 0, CentredOnScreen(), nullptr, 0}),
-      bground(Layout::Background, Handle(), BackgroundId, IDC_ARROW),
+      bground(Layout::Background, Handle(), BackgroundId),
       Exit(Layout::ExitButton, Handle(), ExitId), Image1(CreateThumbnail(1)),
       Image2(CreateThumbnail(2)), Image3(CreateThumbnail(3)), Image4(CreateThumbnail(4)),
       Memo1(Layout::Panel, Handle(), Memo1Id), desktop_(desktop), controller_(Memo1),
       hints_(Handle())
 {
-    hints_.Add(Exit.Handle(), Layout::ExitButton.Hint);
-    for (int row = 1; row <= static_cast<int>(ModelCatalogue::Rows.size()); ++row)
-        hints_.Add(Thumbnail(row).Handle(), ModelCatalogue::Row(row).Hint);
+    for (const TControl* control : Controls())
+        hints_.Add(*control);
     // Assistive technology reads each button by its tooltip and the panel by the rows it shows.
     accessible_.AddDecoration(bground);
-    accessible_.AddButton(Exit, Layout::ExitButton.Hint);
-    for (int row = 1; row <= static_cast<int>(ModelCatalogue::Rows.size()); ++row)
-        accessible_.AddButton(Thumbnail(row), ModelCatalogue::Row(row).Hint);
-    accessible_.AddText(
-        Memo1, [this]() -> const auto& { return Memo1.Rows(); });
+    for (TControl* button : std::array<TControl*, 5>{&Exit, &Image1, &Image2, &Image3, &Image4})
+        accessible_.AddButton(*button, button->Record().Hint);
+    accessible_.AddText(Memo1, [this]() -> const auto& { return Memo1.Rows(); });
 }
 
 TImage TMainForm::CreateThumbnail(int row) const
 {
-    return TImage(Layout::Thumbnail(ModelCatalogue::Row(row)), Handle(), ThumbnailId(row),
-                  IDC_HAND);
+    return TImage(Layout::Thumbnail(ModelCatalogue::Row(row)), Handle(), ThumbnailId(row));
 }
 
-TImage& TMainForm::Thumbnail(int row)
+std::array<TControl*, 7> TMainForm::Controls() noexcept
 {
-    const std::array<TImage*, 4> thumbnails{&Image1, &Image2, &Image3, &Image4};
-    return *thumbnails.at(static_cast<std::size_t>(row - 1));
+    return {&bground, &Exit, &Image1, &Image2, &Image3, &Image4, &Memo1};
 }
 
 void TMainForm::Show(int showCommand)
@@ -115,26 +101,18 @@ LRESULT TMainForm::Message(UINT message, WPARAM wParam, LPARAM lParam)
     return TWindow::Message(message, wParam, lParam);
 }
 
-void TMainForm::Command(int control, WORD notification)
+// Runs the handler that the layout's event table binds to the control's event.
+void TMainForm::Command(int id, WORD notification)
 {
-    static constexpr std::array<TEventBinding, 9> Events{{
-        {ExitId, NotifyClick, &TMainForm::ExitClick},
-        {Image1Id, NotifyMouseMove, &TMainForm::Image1MouseMove},
-        {Image2Id, NotifyMouseMove, &TMainForm::Image2MouseMove},
-        {Image3Id, NotifyMouseMove, &TMainForm::Image3MouseMove},
-        {Image4Id, NotifyMouseMove, &TMainForm::Image4MouseMove},
-        {Image1Id, NotifyClick, &TMainForm::Image1Click},
-        {Image2Id, NotifyClick, &TMainForm::Image2Click},
-        {Image3Id, NotifyClick, &TMainForm::Image3Click},
-        {Image4Id, NotifyClick, &TMainForm::Image4Click},
-    }};
-    const auto binding =
-        std::find_if(Events.begin(), Events.end(), [&](const TEventBinding& event) {
-            return event.Control == control && event.Notification == notification;
-        });
-    if (binding == Events.end())
+    // Identifiers follow creation order, as Controls() does.
+    const auto controls = Controls();
+    const auto index = static_cast<std::size_t>(id - BackgroundId);
+    if (index >= controls.size())
         return;
-    TApplication::RunHandler(Handle(), [this, binding] { (this->*binding->Handler)(); });
+    const auto handler = Layout::HandlerFor<TMainForm>(
+        controls[index]->Record().Name, static_cast<Layout::TControlEvent>(notification));
+    if (handler)
+        TApplication::RunHandler(Handle(), [this, handler] { (this->*handler)(); });
 }
 
 // Closing goes through the window's ordinary close, after the button has let the pointer go.

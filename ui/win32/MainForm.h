@@ -5,14 +5,16 @@
 #include "Controls.h"
 #include "DescriptionController.h"
 #include "ModelOpener.h"
+#include "ThumbnailHandlers.h"
 #include "Window.h"
 
+#include <array>
 #include <windows.h>
 
 // The menu's one window: background, four thumbnails, the description panel and a close button.
 // Borderless, centred on the screen; its controls are child windows made from the layout table
 // in painting order, named as the layout names them, and destroyed with it.
-class TMainForm : public TWindow
+class TMainForm : public TWindow, public TThumbnailHandlers<TMainForm>
 {
 public:
     static const TWindowClass Class;
@@ -30,27 +32,21 @@ public:
     TImage Image4;
     TMemo Memo1;
 
+    // The close button's handler; the thumbnails' come with TThumbnailHandlers.
+    void ExitClick();
+
 protected:
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // The handlers the layout binds, one per control and event; the thumbnails share one body.
-    void ExitClick();
-    void Image1MouseMove() { ImageMouseMove(1); }
-    void Image2MouseMove() { ImageMouseMove(2); }
-    void Image3MouseMove() { ImageMouseMove(3); }
-    void Image4MouseMove() { ImageMouseMove(4); }
-    void Image1Click() { ImageClick(1); }
-    void Image2Click() { ImageClick(2); }
-    void Image3Click() { ImageClick(3); }
-    void Image4Click() { ImageClick(4); }
-
+    friend TThumbnailHandlers<TMainForm>;
     void ImageMouseMove(int row);
     void ImageClick(int row);
     TImage CreateThumbnail(int row) const;
-    TImage& Thumbnail(int row);
+    // The controls in creation order.
+    std::array<TControl*, 7> Controls() noexcept;
     // Runs the handler bound to a control's event, as the loop runs handlers.
-    void Command(int control, WORD notification);
+    void Command(int id, WORD notification);
 
     TDesktop& desktop_;
     TDescriptionController controller_;

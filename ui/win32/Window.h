@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModelCatalogue.h"
+#include "Bounds.h"
 
 #include <string_view>
 #include <windows.h>

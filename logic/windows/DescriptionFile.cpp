@@ -1,6 +1,7 @@
-// What the core asks of Windows: loading a description file and converting texts. The core's
-// one file that speaks the Windows API.
+// What the core asks of Windows: loading a description file and the system's words for an
+// error.
 #include "DescriptionFile.h"
+
 #include "WideText.h"
 
 #include <algorithm>
@@ -41,20 +42,6 @@ std::string AbsolutePath(const std::wstring& path)
     return Utf8(absolute);
 }
 
-// The system's own text for an error code.
-std::string SystemReason(DWORD error)
-{
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    if (length == 0)
-        return "System error " + std::to_string(error);
-    std::string reason = Utf8(std::wstring_view(text, length));
-    ::LocalFree(text);
-    return reason;
-}
-
 [[noreturn]] void ThrowOpenError(const std::wstring& path, std::string_view reason)
 {
     throw TFileOpenError(AbsolutePath(path), reason);
@@ -66,13 +53,9 @@ std::string ReadDescriptionFile(const std::string& path, std::size_t capacity)
 {
     const std::wstring widePath = Wide(path);
 
-    // A directory cannot be opened as a file, and the system would only say "access denied".
-    const DWORD attributes = ::GetFileAttributesW(widePath.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        ThrowOpenError(widePath, DescriptionLoad::IsADirectory);
-
     // Shared with readers, closed to writers while it is open: a file that another program
-    // holds open for writing fails here with the system's sharing-violation text.
+    // holds open for writing fails here with the system's sharing-violation text, and a
+    // directory, which opens only as a directory, with the system's access-denied text.
     const TFileHandle file(::CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE)
@@ -81,13 +64,13 @@ std::string ReadDescriptionFile(const std::string& path, std::size_t capacity)
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
         ThrowOpenError(widePath, DescriptionLoad::NotARegularFile);
 
+    // As much as the file had when opened, never more than decides the load.
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.get(), &size))
         ThrowOpenError(widePath, SystemReason(::GetLastError()));
-    DescriptionLoad::RequireCapacity(static_cast<std::uint64_t>(size.QuadPart), capacity);
-
-    // Exactly the size the file had when opened, in as few reads as the system allows.
-    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::string bytes(static_cast<std::size_t>(std::min(static_cast<std::uint64_t>(size.QuadPart),
+                                                        DescriptionLoad::ReadLimit(capacity))),
+                      '\0');
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         DWORD got = 0;
@@ -103,28 +86,15 @@ std::string ReadDescriptionFile(const std::string& path, std::size_t capacity)
     return DescriptionLoad::TextFromBytes(std::move(bytes), capacity);
 }
 
-std::wstring Wide(std::string_view bytes, unsigned codePage)
+std::string SystemReason(unsigned long error)
 {
-    if (bytes.empty())
-        return {};
-    const int size = static_cast<int>(bytes.size());
-    std::wstring text(static_cast<std::size_t>(
-                          ::MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0)),
-                      L'\0');
-    ::MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(),
-                          static_cast<int>(text.size()));
-    return text;
-}
-
-std::string Narrow(std::wstring_view text, unsigned codePage)
-{
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    std::string bytes(static_cast<std::size_t>(::WideCharToMultiByte(codePage, 0, text.data(), size,
-                                                                     nullptr, 0, nullptr, nullptr)),
-                      '\0');
-    ::WideCharToMultiByte(codePage, 0, text.data(), size, bytes.data(),
-                          static_cast<int>(bytes.size()), nullptr, nullptr);
-    return bytes;
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0)
+        return "System error " + std::to_string(error);
+    const std::string reason = Utf8(std::wstring_view(text, length));
+    ::LocalFree(text);
+    return std::string(DescriptionLoad::WithoutTrailingStops(reason));
 }

@@ -1,6 +1,8 @@
-// What the core asks of a POSIX system: loading a description file.
+// What the core asks of a POSIX system: loading a description file and the system's words for
+// an error.
 #include "DescriptionFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -62,14 +64,14 @@ std::string AbsolutePath(const std::string& path)
 
 [[noreturn]] void ThrowOpenError(const std::string& path, int error)
 {
-    ThrowOpenError(path, std::strerror(error));
+    ThrowOpenError(path, SystemReason(static_cast<unsigned long>(error)));
 }
 
 // Only regular files are read: a FIFO, socket or device would block or never end.
 void RequireRegularFile(const std::string& path, const struct stat& status)
 {
     if (S_ISDIR(status.st_mode))
-        ThrowOpenError(path, DescriptionLoad::IsADirectory);
+        ThrowOpenError(path, EISDIR);
     if (!S_ISREG(status.st_mode))
         ThrowOpenError(path, DescriptionLoad::NotARegularFile);
 }
@@ -107,14 +109,13 @@ std::string ReadDescriptionFile(const std::string& path, std::size_t capacity)
         ThrowOpenError(path, errno);
     RequireRegularFile(path, status); // the path may have been swapped since the first look
 
-    const auto size = static_cast<std::uint64_t>(status.st_size);
-    DescriptionLoad::RequireCapacity(size, capacity);
-
-    // Exactly the size the file had when opened; a file that shrank meanwhile gives what it has.
+    // As much as the file had when opened, never more than decides the load.
+    const auto size = static_cast<std::size_t>(
+        std::min(static_cast<std::uint64_t>(status.st_size), DescriptionLoad::ReadLimit(capacity)));
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(size));
+    bytes.reserve(size);
     AskForHugePages(bytes);
-    bytes.resize(static_cast<std::size_t>(size));
+    bytes.resize(size);
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
@@ -128,4 +129,10 @@ std::string ReadDescriptionFile(const std::string& path, std::size_t capacity)
     }
     bytes.resize(filled);
     return DescriptionLoad::TextFromBytes(std::move(bytes), capacity);
+}
+
+std::string SystemReason(unsigned long error)
+{
+    return std::string(
+        DescriptionLoad::WithoutTrailingStops(std::strerror(static_cast<int>(error))));
 }

@@ -1,0 +1,288 @@
+// The Win32 window's controls, driven by their messages in a hidden window under Wine: what the
+// panel draws (painted into a memory bitmap through WM_PRINTCLIENT), the click rule's verdicts
+// as the thumbnails and the close button act on them, the tooltips and the pointers.
+#include "Converted.h"
+#include "MainForm.h"
+#include "ModelCatalogue.h"
+#include "RecordingDesktop.h"
+#include "TempDir.h"
+#include "WideText.h"
+
+#include <algorithm>
+#include <commctrl.h>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A control's client area as painted into a 32-bit bitmap.
+class TPainted
+{
+public:
+    explicit TPainted(HWND control)
+    {
+        RECT client{};
+        ::GetClientRect(control, &client);
+        width_ = client.right;
+        height_ = client.bottom;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height_; // top-down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        const HDC dc = ::CreateCompatibleDC(nullptr);
+        const HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HGDIOBJ previous = ::SelectObject(dc, bitmap);
+        ::SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        ::GdiFlush();
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        pixels_.assign(pixels, pixels + width_ * height_);
+        ::SelectObject(dc, previous);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+    }
+
+    int Width() const noexcept { return width_; }
+    int Height() const noexcept { return height_; }
+    // 0xRRGGBB
+    std::uint32_t At(int x, int y) const { return pixels_[y * width_ + x] & 0xFFFFFF; }
+
+    // Bands of pixel rows holding anything but white, as (top, bottom, leftmost, rightmost).
+    struct TBand
+    {
+        int Top, Bottom, Left, Right;
+    };
+    std::vector<TBand> InkBands() const
+    {
+        std::vector<TBand> bands;
+        bool open = false;
+        for (int y = 0; y <= height_; ++y) {
+            int left = width_, right = -1;
+            for (int x = 0; y < height_ && x < width_; ++x)
+                if (At(x, y) != 0xFFFFFF) {
+                    left = std::min(left, x);
+                    right = x;
+                }
+            if (right >= 0 && !open)
+                bands.push_back({y, y, left, right}), open = true;
+            else if (right >= 0)
+                bands.back() = {bands.back().Top, y, std::min(bands.back().Left, left),
+                                std::max(bands.back().Right, right)};
+            else
+                open = false;
+        }
+        return bands;
+    }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+// Runs the messages posted so far.
+void Pump()
+{
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+LPARAM At(int x, int y)
+{
+    return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)),
+                      static_cast<WORD>(static_cast<SHORT>(y)));
+}
+
+class TControls : public testing::Test
+{
+protected:
+    TControls()
+    {
+        for (const TModelEntry& row : ModelCatalogue::Rows)
+            dir_.Write(std::string(row.DescriptionPath),
+                       "about " + std::string(row.DescriptionKey));
+        form_ = std::make_unique<TMainForm>(desktop_);
+    }
+
+    void Load(const std::string& bytes)
+    {
+        dir_.Write("data/file3.diz", bytes);
+        ::SendMessageW(form_->Image3.Handle(), WM_MOUSEMOVE, 0, At(5, 5));
+    }
+
+    // The panel's font's average character width, as the system states it.
+    int AverageCharWidth() const
+    {
+        const TFont font = ToFont(Layout::Panel.Font);
+        const HDC dc = ::CreateCompatibleDC(nullptr);
+        const HGDIOBJ previous = ::SelectObject(dc, font.get());
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        ::SelectObject(dc, previous);
+        ::DeleteDC(dc);
+        return metrics.tmAveCharWidth;
+    }
+
+    TTempCurrentDir dir_;
+    TRecordingDesktop desktop_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+// Each row's ink sits in the middle of the panel: as much room on its left as on its right, to a
+// pixel, the notice's rows and rows as wide as the panel alike; and nothing past its edges.
+TEST_F(TControls, PanelRowsAreCentred)
+{
+    const auto centred = [](const TPainted& panel) {
+        const auto bands = panel.InkBands();
+        EXPECT_GE(bands.size(), 7u);
+        for (const auto& band : bands) {
+            SCOPED_TRACE("row at " + std::to_string(band.Top));
+            EXPECT_GE(band.Left, 1);
+            EXPECT_LE(band.Right, panel.Width() - 2);
+            EXPECT_LE(std::abs(band.Left - (panel.Width() - 1 - band.Right)), 1);
+        }
+    };
+    centred(TPainted(form_->Memo1.Handle()));
+    Load(std::string(2000, '\xe6')); // "ж": full rows
+    centred(TPainted(form_->Memo1.Handle()));
+}
+
+// A tab moves on to the next stop, 8 average character widths (32 dialog units) on.
+TEST_F(TControls, PanelExpandsTabs)
+{
+    Load("l\tl");
+    const TPainted panel(form_->Memo1.Handle());
+    std::vector<int> inked;
+    for (int x = 0; x < panel.Width(); ++x)
+        for (int y = 0; y < 14; ++y)
+            if (panel.At(x, y) != 0xFFFFFF) {
+                inked.push_back(x);
+                break;
+            }
+    ASSERT_FALSE(inked.empty());
+    // The two letters' left edges, 8 average widths apart; nothing drawn between them.
+    const int first = inked.front();
+    const int tabStop = 8 * AverageCharWidth();
+    const auto second =
+        std::find_if(inked.begin(), inked.end(), [&](int x) { return x > first + 3; });
+    ASSERT_NE(second, inked.end());
+    EXPECT_EQ(*second - first, tabStop);
+}
+
+// What the click rule says, as the controls act on it: a thumbnail's click opens its own row's
+// model, once per click.
+TEST_F(TControls, ClicksFollowTheClickRule)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<UINT, LPARAM>> messages; // WM_CAPTURECHANGED: the pointer is taken
+        std::size_t opened;
+    } cases[] = {
+        {"press and release inside", {{WM_LBUTTONDOWN, At(5, 5)}, {WM_LBUTTONUP, At(9, 9)}}, 1},
+        {"release outside", {{WM_LBUTTONDOWN, At(5, 5)}, {WM_LBUTTONUP, At(-30, 200)}}, 0},
+        {"double click counts once",
+         {{WM_LBUTTONDOWN, At(5, 5)},
+          {WM_LBUTTONUP, At(5, 5)},
+          {WM_LBUTTONDBLCLK, At(5, 5)},
+          {WM_LBUTTONUP, At(5, 5)}},
+         1},
+        {"pointer taken during the press",
+         {{WM_LBUTTONDOWN, At(5, 5)}, {WM_CAPTURECHANGED, 0}, {WM_LBUTTONUP, At(5, 5)}},
+         0},
+        {"a right click", {{WM_RBUTTONDOWN, At(5, 5)}, {WM_RBUTTONUP, At(5, 5)}}, 0},
+    };
+    for (const auto& c : cases) {
+        for (int row = 1; row <= 4; ++row) {
+            SCOPED_TRACE(std::string(c.name) + ", Image" + std::to_string(row));
+            const TImage* const thumbnails[] = {&form_->Image1, &form_->Image2, &form_->Image3,
+                                                &form_->Image4};
+            const HWND image = thumbnails[row - 1]->Handle();
+            desktop_.Requests.clear();
+            for (const auto& [message, where] : c.messages) {
+                if (message == WM_CAPTURECHANGED)
+                    ::ReleaseCapture();
+                else
+                    ::SendMessageW(image, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, where);
+            }
+            ASSERT_EQ(desktop_.Requests.size(), c.opened);
+            for (const auto& request : desktop_.Requests) {
+                EXPECT_EQ(request.ModelPath, ModelCatalogue::Row(row).ModelPath);
+                EXPECT_EQ(request.Owner, reinterpret_cast<TNativeHandle>(form_->Handle()));
+            }
+        }
+    }
+}
+
+TEST_F(TControls, ExitClosesOnAClickOnly)
+{
+    const HWND exit = form_->Exit.Handle();
+    ::SendMessageW(exit, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+    ::SendMessageW(exit, WM_LBUTTONUP, 0, At(-100, 100));
+    Pump();
+    ASSERT_NE(form_->Handle(), nullptr);
+    // A quick second press on the button is a press like any other.
+    ::SendMessageW(exit, WM_LBUTTONDBLCLK, MK_LBUTTON, At(5, 5));
+    ::SendMessageW(exit, WM_LBUTTONUP, 0, At(5, 5));
+    Pump();
+    EXPECT_EQ(form_->Handle(), nullptr);
+}
+
+// Each control with a tooltip has it registered with its text; the others have none.
+TEST_F(TControls, TooltipsCarryTheirTexts)
+{
+    const HWND tips = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr);
+    ASSERT_NE(tips, nullptr);
+    const auto count = ::SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0);
+    std::vector<std::pair<HWND, std::wstring>> tools;
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256]{};
+        TOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.lpszText = text;
+        ASSERT_TRUE(::SendMessageW(tips, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&tool)));
+        tools.emplace_back(reinterpret_cast<HWND>(tool.uId), text);
+    }
+    const auto hint = [&](const TWindow& control) {
+        for (const auto& [window, text] : tools)
+            if (window == control.Handle())
+                return text;
+        return std::wstring(L"(none)");
+    };
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(hint(form_->Exit), L"Закрыть");
+    EXPECT_EQ(hint(form_->Image2), hint(form_->Image4));
+    EXPECT_NE(hint(form_->Image1), hint(form_->Image2));
+    EXPECT_NE(hint(form_->Image3), hint(form_->Image2));
+    EXPECT_EQ(hint(form_->Image1), Wide(ModelCatalogue::Row(1).Hint));
+    EXPECT_EQ(hint(form_->Image3), Wide(ModelCatalogue::Row(3).Hint));
+    EXPECT_EQ(hint(form_->bground), L"(none)");
+    EXPECT_EQ(hint(form_->Memo1), L"(none)");
+}
+
+// The hand over what can be clicked, the arrow elsewhere.
+TEST_F(TControls, PointersFollowTheControls)
+{
+    const HCURSOR hand = ::LoadCursorW(nullptr, IDC_HAND);
+    const HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
+    const auto pointerOver = [](const TWindow& control) {
+        ::SendMessageW(control.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(control.Handle()),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return ::GetCursor();
+    };
+    EXPECT_EQ(pointerOver(form_->bground), arrow);
+    EXPECT_EQ(pointerOver(form_->Exit), hand);
+    EXPECT_EQ(pointerOver(form_->Image1), hand);
+    EXPECT_EQ(pointerOver(form_->Image4), hand);
+    EXPECT_EQ(pointerOver(form_->Memo1), arrow);
+}
+
+} // namespace
