@@ -88,7 +88,7 @@ void TAccessibilityTest::controls()
         QString Name;
     };
     std::vector<TExpected> expected{
-        {form_->Exit, QAccessible::Button, ToQString(Layout::ExitButton.Hint)}};
+        {form_->Exit, QAccessible::Button, ToQString(Layout::ExitButton.Control.Hint)}};
     for (int row = 1; row <= 4; ++row)
         expected.push_back(
             {thumbnail(row), QAccessible::Button, ToQString(ModelCatalogue::Row(row).Hint)});

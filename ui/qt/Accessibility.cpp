@@ -14,7 +14,7 @@ namespace {
 
 bool IsBackground(const QObject* control)
 {
-    return control->objectName() == ToQString(Layout::Background.Name);
+    return control->objectName() == ToQString(Layout::Background.Control.Name);
 }
 
 // A second action of a thumbnail: what the pointer does by resting on it.

@@ -58,7 +58,8 @@ TMainForm::TMainForm(TDesktop& desktop)
     accessible_.AddDecoration(bground);
     for (TControl* button : std::array<TControl*, 5>{&Exit, &Image1, &Image2, &Image3, &Image4})
         accessible_.AddButton(*button, button->Record().Hint);
-    accessible_.AddText(Memo1, [this]() -> const auto& { return Memo1.Rows(); });
+    accessible_.AddText(
+        Memo1, [this]() -> const auto& { return Memo1.Rows(); });
 }
 
 TImage TMainForm::CreateThumbnail(int row) const
