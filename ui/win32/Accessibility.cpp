@@ -317,9 +317,10 @@ void TAccessibleControl::Press() const
     // Posted: the click's handler runs from the loop, as the pointer's does, once the request
     // has been answered.
     const HWND control = control_.Handle();
-    ::PostMessageW(::GetParent(control), WM_COMMAND,
-                   MAKEWPARAM(::GetDlgCtrlID(control), NotifyClick),
-                   reinterpret_cast<LPARAM>(control));
+    ::PostMessageW(
+        ::GetParent(control), WM_COMMAND,
+        MAKEWPARAM(::GetDlgCtrlID(control), static_cast<WORD>(Layout::TControlEvent::Click)),
+        reinterpret_cast<LPARAM>(control));
 }
 
 void TAccessibility::AddDecoration(TWindow& control)
