@@ -347,7 +347,8 @@ def scale_1(scenario):
     # The pointer's shape over Image1 just after it arrived, and once the tooltip is up.
     spot = (REST[1][0] + 20, REST[1][1] + 10)
     tip = (spot[0], spot[1] + 20, 60, 8)  # where the tooltip opens, below the pointer
-    for _ in range(5):
+    # A busy machine may be slower to take the first shot than the tooltip is to open: try again.
+    for _ in range(12):
         scenario.park()
         time.sleep(0.8)  # any tooltip gone
         bare = scenario.compositor.screenshot()
