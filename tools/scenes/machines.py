@@ -7,10 +7,17 @@ OrientationInterpolator can drive them from outside and a CylinderSensor from in
 import math
 
 import font
-from vrml import (beam, box, children, cylinder, group, indent, material, num, outline, prism,
-                  rod, shape, sphere, transform, vec)
+from vrml import (beam, box, children, cylinder, group, indent, material, num, orientation,
+                  outline, prism, rod, shape, sphere, transform, vec)
 
 HALF_PI = math.pi / 2
+
+# What the user can do with each excavator joint, by drag or by button: radians, travel in m.
+# The swing turns all the way round: its sensor is left unclamped (VRML's min > max).
+SWING_LIMITS = (0.0, -1.0)
+LIMITS = {"swing": (-100.0, 100.0), "boom": (-0.55, 0.5), "stick": (-0.75, 0.7),
+          "bucket": (-1.0, 1.6), "travel": (-5.0, 5.0)}
+JOINTS = ("swing", "boom", "stick", "bucket", "travel")
 
 DARK = (0.13, 0.13, 0.14)
 STEEL = (0.55, 0.56, 0.58)
@@ -21,16 +28,22 @@ LABEL = font.scale(0.13)  # button labels as large as the Text they replace
 
 
 
-def joint(name, pivot, kind, limits, body, controls="controls", disk=1.4):
+def joint(name, pivot, kind, limits, body, controls="controls"):
     """A rotating joint at `pivot` that the user can drag within `limits` (radians).
 
     The CylinderSensor turns about its local Y; for a pitching joint ('pitch', about Z) the
     frame is turned so that local Y is the machine's Z. The sensor sits beside the joint's
     Transform, not inside it, so it does not turn with what it drives; deeper joints carry
-    their own sensors, and the lowest one wins a click.
+    their own sensors, and the lowest one wins a click. A diskAngle of 1.4 makes every
+    sensor a turning wheel for any view short of looking along its axis; with a small one
+    the swing, seen from the side, took the drag for a cylinder's and never turned.
+    The sensor's drags go out as `<joint>Dragged` and its `offset` is the PROTO's
+    `<joint>Offset`, so that a button that moved the joint hands the next drag its pose.
     """
+    low = name.lower()
     sensor = (f"DEF {name}Drag CylinderSensor {{ enabled IS {controls} "
-              f"minAngle {num(limits[0])} maxAngle {num(limits[1])} diskAngle {num(disk)} }}")
+              f"minAngle {num(limits[0])} maxAngle {num(limits[1])} diskAngle 1.4\n"
+              f"  offset IS {low}Offset rotation_changed IS {low}Dragged }}")
     if kind == "pitch":
         body = [transform(body, rotation=(1, 0, 0, -HALF_PI))]
     moving = transform(body, define=f"{name}Joint", extra=f"rotation IS {name.lower()}")
@@ -53,11 +66,18 @@ def proto(name, interface, nodes, routes, materials):
     return f"PROTO {name} [\n{indent(fields)}\n]\n{{\n{indent(body)}\n}}\n"
 
 
+# The operator's eye in the cab, in the upper structure's frame, looking ahead past the boom.
+CAB_EYE, CAB_TARGET = (0.55, 1.55, 0.75), (6.0, -0.6, -0.2)
+CAB_VIEW = (f"Viewpoint {{ position {vec(*CAB_EYE)} orientation {vec(*orientation(CAB_EYE, CAB_TARGET))}\n"
+            "  fieldOfView 1.1 description IS cabView }")
+
+
 def excavator():
     mats = [("Body", "Material { diffuseColor IS bodyColor specularColor 0.35 0.3 0.2 shininess 0.3 }"),
             ("Dark", material(DARK)),
             ("Steel", material(STEEL, specular=(0.6, 0.6, 0.6), shininess=0.5)),
-            ("Glass", material(GLASS, specular=(0.7, 0.7, 0.7), shininess=0.8)),
+            # See-through, so that the view from the cab shows the site.
+            ("Glass", material(GLASS, specular=(0.7, 0.7, 0.7), shininess=0.8)[:-2] + " transparency 0.6 }"),
             ("Earth", material(EARTH, specular=(0.05, 0.05, 0.05)))]
 
     # Undercarriage: two rounded tracks with idlers and rollers, a car body and the slewing ring.
@@ -88,14 +108,14 @@ def excavator():
     bucket.append(cylinder(0.12, 1.3, (0, 0, 0), "Steel", axis="z"))
     bucket.append(transform([sphere(0.5, (0, 0, 0), "Earth", scale=(1.0, 0.7, 1.1))],
                             translation=(0.2, -0.62, 0), extra="scale IS load"))
-    bucket_joint, r_bucket = joint("Bucket", (0.8, -2.3, 0), "pitch", (-1.0, 1.6), bucket)
+    bucket_joint, r_bucket = joint("Bucket", (0.8, -2.3, 0), "pitch", LIMITS["bucket"], bucket)
 
     # Stick: from a short lever above its pin down to the bucket pin.
     stick_line = [(-0.45, 0.7), (0, 0), (0.8, -2.3)]
     stick = [prism(outline(stick_line, [0.35, 0.5, 0.32]), -0.2, 0.2, "Body"),
              cylinder(0.1, 0.55, (0, 0, 0), "Steel", axis="z"),
              bucket_joint]
-    stick_joint, r_stick = joint("Stick", (4.8, 1.5, 0), "pitch", (-0.75, 0.7), stick)
+    stick_joint, r_stick = joint("Stick", (4.8, 1.5, 0), "pitch", LIMITS["stick"], stick)
 
     # Boom: bent, with its hydraulic ram for the stick along the top.
     boom_line = [(0, 0), (2.4, 2.3), (4.8, 1.5)]
@@ -104,7 +124,7 @@ def excavator():
             rod((1.6, 2.05, 0), (3.4, 2.5, 0), 0.11, "Dark"),
             rod((3.2, 2.45, 0), (4.4, 2.25, 0), 0.06, "Steel"),
             stick_joint]
-    boom_joint, r_boom = joint("Boom", (1.25, 0.7, -0.35), "pitch", (-0.55, 0.5), boom)
+    boom_joint, r_boom = joint("Boom", (1.25, 0.7, -0.35), "pitch", LIMITS["boom"], boom)
 
     # Upper structure: deck, engine house, counterweight, cab and the boom's foot.
     upper = [box((3.6, 0.25, 2.6), (-0.3, 0.12, 0), "Body"),
@@ -117,13 +137,14 @@ def excavator():
              box((0.05, 1.0, 0.85), (1.41, 1.25, 0.75), "Glass"),
              box((1.0, 0.85, 0.05), (0.7, 1.25, 1.26), "Glass"),
              box((0.7, 0.75, 0.7), (1.0, 0.45, -0.35), "Dark"),
+             CAB_VIEW,
              boom_joint]
-    swing_joint, r_swing = joint("Swing", (0, 1.14, 0), "swing", (-math.pi, math.pi), upper,
-                                 disk=0.26)
+    swing_joint, r_swing = joint("Swing", (0, 1.14, 0), "swing", SWING_LIMITS, upper)
 
     # Travel: a PlaneSensor beside the undercarriage, kept on the machine's X axis.
     travel = group([
-        "DEF TravelDrag PlaneSensor { enabled IS controls minPosition -5 0 maxPosition 5 0 }",
+        "DEF TravelDrag PlaneSensor { enabled IS controls minPosition -5 0 maxPosition 5 0\n"
+        "  offset IS travelOffset translation_changed IS travelDragged }",
         transform(tracks + [swing_joint], define="TravelJoint", extra="translation IS travel"),
     ])
     routes = [r_swing, r_boom, r_stick, r_bucket,
@@ -137,7 +158,14 @@ def excavator():
         "exposedField SFRotation stick 0 1 0 0",
         "exposedField SFRotation bucket 0 1 0 0",
         "exposedField SFVec3f load 0.01 0.01 0.01  # the earth in the bucket, 1 1 1 when full",
+        "field SFString cabView \"Iz kabiny\"  # the operator's seat, turning with the cab",
     ]
+    for joint_name in JOINTS:
+        kind = "SFVec3f" if joint_name == "travel" else "SFFloat"
+        start = "0 0 0" if joint_name == "travel" else "0"
+        rotation = "SFVec3f" if joint_name == "travel" else "SFRotation"
+        interface += [f"exposedField {kind} {joint_name}Offset {start}",
+                      f"eventOut {rotation} {joint_name}Dragged"]
     return proto("Excavator", interface, [group([travel])], routes, mats)
 
 
@@ -268,7 +296,7 @@ def panel_button():
             ("Rim", material((0.2, 0.2, 0.22))),
             ("Ink", material((1, 1, 1), emissive=(0.9, 0.9, 0.9)))]
     parts = [cylinder(0.2, 0.06, (0, 0.03, 0), "Rim"),
-             group(["DEF Press TouchSensor { touchTime IS touchTime }",
+             group(["DEF Press TouchSensor { touchTime IS touchTime isActive IS isActive }",
                     cylinder(0.15, 0.12, (0, 0.08, 0), "Cap"),
                     transform([transform([shape("Cone { bottomRadius 0.08 height 0.2 }", "Ink")],
                                          rotation=(1, 0, 0, -HALF_PI), scale=(1, 1, 0.3))],
@@ -279,7 +307,8 @@ def panel_button():
     interface = ["field SFColor color 0.1 0.7 0.2",
                  "field SFNode label NULL  # an IndexedFaceSet from font.lettering()",
                  "field SFRotation arrow 0 1 0 0  # 0: away from the reader, pi: towards",
-                 "eventOut SFTime touchTime"]
+                 "eventOut SFTime touchTime",
+                 "eventOut SFBool isActive  # TRUE while the button is held down"]
     return proto("PanelButton", interface, [group(parts)], [], mats)
 
 

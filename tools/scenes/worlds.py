@@ -5,7 +5,8 @@ import random
 import machines
 import font
 from font import lettering, text
-from vrml import box, cylinder, indent, material, num, shape, sphere, transform, vec
+from vrml import (box, children, cylinder, indent, material, num, orientation, script, shape, sphere,
+                  transform, vec)
 
 PI = math.pi
 DIRT = material((0.4, 0.26, 0.13), specular=(0.03, 0.03, 0.03), shininess=0.05)
@@ -20,31 +21,29 @@ def header(title, info):
             f'WorldInfo {{\n  title "{title}"\n  info [ {lines} ]\n}}\n')
 
 
-def orientation(position, target):
-    """The Viewpoint orientation (axis, angle) that looks from `position` at `target`, Y up."""
-    f = [target[i] - position[i] for i in range(3)]
-    n = math.sqrt(sum(c * c for c in f))
-    f = [c / n for c in f]
-    r = [-f[2], 0.0, f[0]]  # f x up
-    n = math.sqrt(sum(c * c for c in r))
-    r = [c / n for c in r]
-    u = [r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]]
-    b = [-c for c in f]
-    # Columns r, u, b form the rotation matrix; turn it into axis and angle.
-    m = [[r[0], u[0], b[0]], [r[1], u[1], b[1]], [r[2], u[2], b[2]]]
-    trace = m[0][0] + m[1][1] + m[2][2]
-    angle = math.acos(max(-1.0, min(1.0, (trace - 1) / 2)))
-    axis = [m[2][1] - m[1][2], m[0][2] - m[2][0], m[1][0] - m[0][1]]
-    n = math.sqrt(sum(c * c for c in axis))
-    axis = [c / n for c in axis] if n > 1e-9 else [0, 1, 0]
-    return (*axis, angle)
+# view3dscene's interface font has no Cyrillic: a viewpoint's name in its menu and status line
+# is the Russian name in Latin letters.
+LATIN = dict(zip("абвгдезийклмнопрстуфхцыэ", "abvgdeziyklmnoprstufhcye"))
+LATIN.update({"ё": "yo", "ж": "zh", "ч": "ch", "ш": "sh", "щ": "shch", "ъ": "", "ь": "",
+              "ю": "yu", "я": "ya"})
+
+
+def latin(text):
+    out = []
+    for char in text:
+        low = LATIN.get(char.lower(), char)
+        out.append(low.capitalize() if char != char.lower() else low)
+    return "".join(out)
+
+
+FIELD_OF_VIEW = 0.8
 
 
 def look_at(position, target, description):
-    """A Viewpoint at `position` looking at `target`."""
+    """A Viewpoint at `position` looking at `target`, named in Russian (written in Latin)."""
     return (f"Viewpoint {{\n  position {vec(*position)}\n"
             f"  orientation {vec(*orientation(position, target))}\n"
-            f'  fieldOfView 0.8\n  description "{description}"\n}}\n')
+            f'  fieldOfView {num(FIELD_OF_VIEW)}\n  description "{latin(description)}"\n}}\n')
 
 
 def navigation(kind, speed=4.0):
@@ -90,20 +89,6 @@ def terrain(size_x, size_z, spacing, height, color, origin, seed):
 def shade(base, rnd, spread):
     k = 1 + rnd.uniform(-spread, spread)
     return tuple(min(1.0, c * k) for c in base)
-
-
-def hint_board(lines, at, angle):
-    """A notice board on two posts with the controls written on it."""
-    wood = material((0.35, 0.25, 0.15))
-    # As wide as the longest line with a margin, never narrower than it used to be.
-    size = 0.26
-    wide = max(3.8, max(font.width(line) for line in lines) * font.scale(size) + 0.3)
-    post = wide / 2 - 0.3
-    # The posts stand behind the board so that they cover no letter.
-    board = [cylinder(0.08, 2.6, (-post, 1.3, -0.1), wood), cylinder(0.08, 2.6, (post, 1.3, -0.1), wood),
-             box((wide, 1.9, 0.08), (0, 2.1, 0), material((0.95, 0.95, 0.9))),
-             transform([text(lines, size, (0.1, 0.1, 0.3))], translation=(0, font.first_baseline(lines, size, 2.1), 0.05))]
-    return transform(board, translation=at, rotation=(0, 1, 0, angle)) + "\n"
 
 
 def timeline(name, kind, keys, values, period_routes):
@@ -191,8 +176,9 @@ def work_cycle():
 
 # ---------------------------------------------------------------- simulators
 
-EXCAVATOR_HINTS = ["Управление мышью:", "кабина — поворот платформы,", "стрела, рукоять, ковш —",
-                   "тяните вверх или вниз,", "гусеницы — ход вперед/назад"]
+EXCAVATOR_HINTS = ["Тяните мышью: кабину — поворот,",
+                   "стрелу, рукоять, ковш — вверх или вниз,",
+                   "гусеницы — ход вперед или назад."]
 
 
 def earth_color(x, z, rnd):
@@ -218,7 +204,7 @@ def slope_simulator():
         return rise + (rnd.uniform(-0.12, 0.12) if rise > 0.3 else rnd.uniform(-0.03, 0.03))
     out += terrain(60, 50, 2, slope, earth_color, (-24, -30), 2)
     out += "DEF Digger Excavator { }\n"
-    out += hint_board(EXCAVATOR_HINTS, (-6, 0, 5), 0.5)
+    out += heads_up((13, 8, 10), (1.5, 1.8, -2), help_strip(EXCAVATOR_HINTS, 0.11))
     return out
 
 
@@ -239,21 +225,94 @@ def close_simulator():
     out += sphere(1.5, (8, 0, 2.5), DIRT, scale=(1.3, 0.5, 1.0)) + "\n"
     out += sphere(1.1, (6, 0, -4), DIRT, scale=(1.0, 0.45, 1.3)) + "\n"
     out += "DEF Digger Excavator { bodyColor 0.98 0.78 0.05 }\n"
-    out += hint_board(EXCAVATOR_HINTS, (-6, 0, 3.5), 0.7)
+    out += heads_up((9.5, 5.5, 9), (2.5, 2.1, 0), help_strip(EXCAVATOR_HINTS, 0.11))
     return out
 
 
 # ---------------------------------------------------------------- excanim4: the site with panels
 
-def button_motion(name, button, target, kind, start, end, seconds=2.5):
-    """A TouchSensor-driven motion: a click starts a TimeSensor that runs one interpolation."""
-    node, routes = timeline(f"{name}Move", kind, [0, 1], [start, end], target)
-    # Started long before load and long over, so nothing moves until a button is pressed,
-    # whether the browser counts time from 1970 or from the moment it loaded the world.
-    out = f"DEF {name}Time TimeSensor {{ cycleInterval {num(seconds)} startTime -100 }}\n" + node
-    routes = [f"ROUTE {button}.touchTime TO {name}Time.set_startTime",
-              f"ROUTE {name}Time.fraction_changed TO {name}Move.set_fraction"] + routes
-    return out, routes
+def real(x):
+    """A number CastleScript reads as a float (it keeps integers and floats apart)."""
+    text = num(x)
+    return text if "." in text else text + ".0"
+
+
+class Axis:
+    """One thing a pair of buttons moves: a joint angle (radians) or a distance (metres).
+
+    `outputs`: (eventOut, target) pairs; an angle goes out as an SFRotation about 0 1 0, a
+    distance d as the SFVec3f base + d * direction. `drag`: the excavator joint whose
+    sensor must take the pose over (its `<joint>Dragged` comes in, `<joint>Offset` goes out).
+    """
+
+    def __init__(self, name, limits, start, rate, outputs, base=None, direction=None, drag=None,
+                 extra=None):
+        self.name, self.limits, self.start, self.rate = name, limits, start, rate
+        self.outputs, self.base, self.direction, self.drag = outputs, base, direction, drag
+        self.extra = extra or []  # (eventOut, target, base, direction) for a second vector
+
+    @property
+    def angular(self):
+        return self.base is None
+
+    def castle(self, base, direction):
+        return "vector(" + ", ".join(f"{real(b)} + {real(d)} * at" if d else real(b)
+                                     for b, d in zip(base, direction)) + ")"
+
+    def ecma(self, base, direction):
+        return "new SFVec3f(" + ", ".join(f"{num(b)} + {num(d)} * at" if d else num(b)
+                                          for b, d in zip(base, direction)) + ")"
+
+
+def hold_control(axis, plus, minus):
+    """A Script that moves `axis` while button `plus` or `minus` is held, from wherever it is.
+
+    The world's Tick clock calls it every frame; a held button moves the axis at its rate,
+    clamped at its limits, so it starts where the last press or drag left it and stops at the
+    end of its travel. One script is the only writer of its axis: no two clocks fight.
+    """
+    kind = "SFRotation" if axis.angular else "SFVec3f"
+    lo, hi = axis.limits
+    if axis.angular:
+        pose_cs, pose_js = "vector(0.0, 1.0, 0.0, at)", "new SFRotation(0, 1, 0, at)"
+    else:
+        pose_cs, pose_js = axis.castle(axis.base, axis.direction), axis.ecma(axis.base, axis.direction)
+    sends_cs = [f"pose := {pose_cs}"]
+    sends_js = [f"pose = {pose_js}"]
+    interface = ["eventIn SFTime tick", "eventIn SFBool plus", "eventIn SFBool minus",
+                 f"field SFFloat at {num(axis.start)}", "field SFTime last 0",
+                 "field SFBool up FALSE", "field SFBool down FALSE", f"eventOut {kind} pose"]
+    routes = [f"ROUTE Tick.time TO {axis.name}.tick",
+              f"ROUTE {plus}.isActive TO {axis.name}.plus",
+              f"ROUTE {minus}.isActive TO {axis.name}.minus"]
+    routes += [f"ROUTE {axis.name}.pose TO {target}" for target in axis.outputs]
+    for out, target, base, direction in axis.extra:
+        interface.append(f"eventOut SFVec3f {out}")
+        sends_cs.append(f"{out} := {axis.castle(base, direction)}")
+        sends_js.append(f"{out} = {axis.ecma(base, direction)}")
+        routes.append(f"ROUTE {axis.name}.{out} TO {target}")
+    functions = [("plus", "up := value", "up = value;"), ("minus", "down := value", "down = value;")]
+    if axis.drag:
+        owner, joint = axis.drag
+        interface += [f"eventIn {kind} dragged", f"eventOut {'SFFloat' if axis.angular else 'SFVec3f'} offset"]
+        sends_cs.append("offset := " + ("at" if axis.angular else pose_cs))
+        sends_js.append("offset = " + ("at" if axis.angular else pose_js))
+        # The sensor's rotation axis may come out as 0 -1 0 for a negative turn.
+        functions.append(("dragged",
+                          "at := vector_get(value, 3) * vector_get(value, 1)" if axis.angular
+                          else "at := vector_get(value, 0)",
+                          "at = value.angle * value.y;" if axis.angular else "at = value.x;"))
+        routes += [f"ROUTE {owner}.{joint}Dragged TO {axis.name}.dragged",
+                   f"ROUTE {axis.name}.offset TO {owner}.set_{joint}Offset"]
+    step = f"{real(axis.rate)} * min(value - last, 0.1)"
+    functions.append((
+        "tick",
+        f"when(or(up, down), at := max({real(lo)}, min({real(hi)}, at + {step} * "
+        f"(if(up, 1.0, 0.0) - if(down, 1.0, 0.0)))); {'; '.join(sends_cs)}); last := value",
+        f"var d = (up ? 1 : 0) - (down ? 1 : 0); if (d != 0) at = Math.max({num(lo)}, "
+        f"Math.min({num(hi)}, at + {step.replace('min(', 'Math.min(')} * d)), {', '.join(sends_js)}; "
+        "last = value;"))
+    return script(axis.name, interface, functions) + "\n", routes
 
 
 def panel(title, x, buttons, labels):
@@ -278,17 +337,58 @@ def panel(title, x, buttons, labels):
     return transform(face, translation=(x, 0, 0), rotation=(1, 0, 0, 1.25))
 
 
-def dashboard(panels, eye, target):
-    """The panels as a strip along the bottom of the view that follows the viewer.
+# The heads-up area: a frame that follows the viewer, HUD_DISTANCE in front of the eye, close
+# enough that no part of the world comes between. Its field of view spans the window's height,
+# so places in it are fractions of that height; view3dscene's default window keeps its tool bar
+# over the top tenth and its status text over the bottom tenth, so the strips stay between.
+HUD_DISTANCE = 0.5
+HUD_HALF_HEIGHT = HUD_DISTANCE * math.tan(FIELD_OF_VIEW / 2)
+HUD_UNIT = 2 * HUD_HALF_HEIGHT  # the window's height
+HELP_SIZE = 0.03 * HUD_UNIT  # line spacing: 3% of the window's height, 12 px in 404
 
-    A ProximitySensor round the whole site reports where the viewer is; the strip starts
-    where the first viewpoint puts it, so it is in place before the viewer first moves.
+
+def hud_y(down):
+    """The height in the heads-up frame of a line `down` (0 top, 1 bottom) of the window."""
+    return HUD_HALF_HEIGHT - down * HUD_UNIT
+
+
+def help_strip(lines, top):
+    """The instructions on a dark band whose top edge is at `top` (a fraction of the height)."""
+    k = font.scale(HELP_SIZE)
+    pad = 0.006 * HUD_UNIT
+    wide = max(font.width(line) for line in lines) * k + 4 * pad
+    high = len(lines) * HELP_SIZE + 2 * pad
+    band = transform([shape(f"Box {{ size {vec(wide, high, pad / 4)} }}",
+                            material((0, 0, 0), specular=(0, 0, 0), emissive=(0.05, 0.08, 0.15))[:-2]
+                            + " transparency 0.25 }")],
+                     translation=(0, hud_y(top) - high / 2, -HUD_DISTANCE - pad / 2))
+    words = transform([text(lines, HELP_SIZE, (1, 0.95, 0.6))],
+                      translation=(0, hud_y(top) - pad - font.CAP * k, -HUD_DISTANCE))
+    return [band, words]
+
+
+def heads_up(eye, target, contents):
+    """`contents` (in the eye's frame: -Z ahead, Y up) kept in front of the viewer.
+
+    A ProximitySensor round the whole site reports where the viewer is and how he looks; the
+    frame starts where the first viewpoint puts it, so it is in place before the viewer first
+    moves. Nothing collides with it, so it never stops the viewer.
     """
-    strip = transform(panels, translation=(0, -0.98, -3.2), scale=(0.29, 0.29, 0.29))
-    hud = transform([strip], define="Dashboard", translation=eye, rotation=orientation(eye, target))
-    return ("DEF Viewer ProximitySensor { size 1000 1000 1000 }\n" + hud + "\n"
-            "ROUTE Viewer.position_changed TO Dashboard.set_translation\n"
-            "ROUTE Viewer.orientation_changed TO Dashboard.set_rotation\n")
+    frame = transform(["Collision {\n  collide FALSE\n" + indent(children(contents)) + "\n}"],
+                      define="HeadsUp", translation=eye, rotation=orientation(eye, target))
+    return ("DEF Viewer ProximitySensor { size 1000 1000 1000 }\n" + frame + "\n"
+            "ROUTE Viewer.position_changed TO HeadsUp.set_translation\n"
+            "ROUTE Viewer.orientation_changed TO HeadsUp.set_rotation\n")
+
+
+SITE_HINTS = ["Держите кнопку — машина движется, отпустите — стоп.",
+              "Экскаватор можно и тянуть мышью, как в тренажере."]
+# The crane's slewing (radians), trolley run along the jib and hook drop (metres); the truck's
+# run from its place and its bed's tilt.
+CRANE_SLEW, CRANE_TROLLEY, CRANE_DROP = (-1.2, 1.2), (3.0, 19.0), (2.0, 10.5)
+TRUCK_AT, TRUCK_DRIVE, TRUCK_TIP = (-3, 0, -2), (0.0, 16.0), (0.0, 0.9)
+# The panels along the bottom of the view, above the player's status text.
+PANEL_SCALE, PANEL_HEIGHT = 0.036, hud_y(0.8)
 
 
 def site():
@@ -296,7 +396,7 @@ def site():
                  ["Свободная анимация: машинами управляют кнопки пультов."])
     out += library("Excavator", "DumpTruck", "TowerCrane", "Tree", "PanelButton")
     out += navigation("EXAMINE", 8)
-    eye, target = (0, 12.5, 22), (-1, 4, -9)
+    eye, target = (1, 18, 29), (0, 1.5, -9)
     out += look_at(eye, target, "Площадка и пульты")
     out += look_at((0, 6, 14), (0, 3, -8), "Машины")
     out += look_at((20, 10, 10), (-9, 8.5, -16), "Кран")
@@ -320,9 +420,10 @@ def site():
     out += cylinder(2.2, 0.06, (9.5, 0.03, -7), material((0.32, 0.21, 0.1))) + "\n"
     out += transform(["Tree { }"], translation=(-22, 0, 6)) + "\n"
     out += transform(["Tree { }"], translation=(20, 0, -20), scale=(1.2, 1.2, 1.2)) + "\n"
-    out += transform(["DEF Crane TowerCrane { slew 0 1 0 -0.4 }"], translation=(-11, 0, -17)) + "\n"
+    out += transform(["DEF Crane TowerCrane { slew 0 1 0 -0.4 hook 0 -5 0 cable 1 5 1 }"],
+                     translation=(-11, 0, -17)) + "\n"
     out += transform(["DEF Digger Excavator { }"], translation=(3, 0, -7)) + "\n"
-    out += transform(["DEF Truck DumpTruck { }"], translation=(-3, 0, -2), define="TruckPlace") + "\n"
+    out += transform(["DEF Truck DumpTruck { }"], translation=TRUCK_AT, define="TruckPlace") + "\n"
     out += transform(["DumpTruck { color 0.15 0.35 0.75 bedColor 0.7 0.7 0.7 }"],
                      translation=(12, 0, -13), rotation=(0, 1, 0, 2.3)) + "\n"
 
@@ -349,45 +450,38 @@ def site():
              ("TipUp", ["Кузов"], up, go, 0.6, -0.2),
              ("TipDown", ["Кузов"], down, back, 0.6, 0.55)]
     labels = {}
-    out += dashboard([panel("Экскаватор", -3.6, excavator, labels), panel("Кран", 0, crane, labels),
-                      panel("Грузовик", 3.6, truck, labels)], eye, target)
+    panels = transform([panel("Экскаватор", -3.6, excavator, labels), panel("Кран", 0, crane, labels),
+                        panel("Грузовик", 3.6, truck, labels)],
+                       translation=(0, PANEL_HEIGHT, -HUD_DISTANCE), scale=(PANEL_SCALE,) * 3)
+    out += heads_up(eye, target, help_strip(SITE_HINTS, 0.64) + [panels])
 
-    motions = [
-        ("DigLeft", "Orientation", 0, PI / 2, ["Digger.set_swing"]),
-        ("DigRight", "Orientation", PI / 2, 0, ["Digger.set_swing"]),
-        ("BoomUp", "Orientation", -0.3, 0.45, ["Digger.set_boom"]),
-        ("BoomDown", "Orientation", 0.45, -0.3, ["Digger.set_boom"]),
-        ("StickOut", "Orientation", -0.6, 0.6, ["Digger.set_stick"]),
-        ("StickIn", "Orientation", 0.6, -0.6, ["Digger.set_stick"]),
-        ("BucketCurl", "Orientation", -0.8, 1.4, ["Digger.set_bucket"]),
-        ("BucketOpen", "Orientation", 1.4, -0.8, ["Digger.set_bucket"]),
-        ("TravelOn", "Position", (0, 0, 0), (3, 0, 0), ["Digger.set_travel"]),
-        ("TravelBack", "Position", (3, 0, 0), (0, 0, 0), ["Digger.set_travel"]),
-        ("SlewLeft", "Orientation", -0.4, 1.2, ["Crane.set_slew"]),
-        ("SlewRight", "Orientation", 1.2, -0.4, ["Crane.set_slew"]),
-        ("TrolleyOut", "Position", (5, 0, 0), (18, 0, 0), ["Crane.set_trolley"]),
-        ("TrolleyIn", "Position", (18, 0, 0), (5, 0, 0), ["Crane.set_trolley"]),
-        ("HookUp", "Position", (0, -10, 0), (0, -3, 0), ["Crane.set_hook"]),
-        ("HookDown", "Position", (0, -3, 0), (0, -10, 0), ["Crane.set_hook"]),
-        ("CableUp", "Position", (1, 10, 1), (1, 3, 1), ["Crane.set_cable"]),
-        ("CableDown", "Position", (1, 3, 1), (1, 10, 1), ["Crane.set_cable"]),
-        ("DriveOut", "Position", (-3, 0, -2), (13, 0, -2), ["TruckPlace.set_translation"]),
-        ("DriveBack", "Position", (13, 0, -2), (-3, 0, -2), ["TruckPlace.set_translation"]),
-        ("TipUp", "Orientation", 0, 0.9, ["Truck.set_tip"]),
-        ("TipDown", "Orientation", 0.9, 0, ["Truck.set_tip"]),
+    limits = machines.LIMITS
+    axes = [
+        (Axis("Swing", limits["swing"], 0, 0.5, ["Digger.set_swing"], drag=("Digger", "swing")),
+         "DigLeft", "DigRight"),
+        (Axis("Boom", limits["boom"], 0, 0.3, ["Digger.set_boom"], drag=("Digger", "boom")),
+         "BoomUp", "BoomDown"),
+        (Axis("Stick", limits["stick"], 0, 0.4, ["Digger.set_stick"], drag=("Digger", "stick")),
+         "StickOut", "StickIn"),
+        (Axis("Bucket", limits["bucket"], 0, 0.6, ["Digger.set_bucket"], drag=("Digger", "bucket")),
+         "BucketCurl", "BucketOpen"),
+        (Axis("Travel", limits["travel"], 0, 1.0, ["Digger.set_travel"], (0, 0, 0), (1, 0, 0),
+              drag=("Digger", "travel")), "TravelOn", "TravelBack"),
+        (Axis("Slew", CRANE_SLEW, -0.4, 0.25, ["Crane.set_slew"]), "SlewLeft", "SlewRight"),
+        (Axis("Trolley", CRANE_TROLLEY, 12, 2.0, ["Crane.set_trolley"], (0, 0, 0), (1, 0, 0)),
+         "TrolleyOut", "TrolleyIn"),
+        # The hook and its cable follow one drop: the hook sinks as the cable grows.
+        (Axis("Hook", CRANE_DROP, 5, 1.5, ["Crane.set_hook"], (0, 0, 0), (0, -1, 0),
+              extra=[("cable", "Crane.set_cable", (1, 0, 1), (0, 1, 0))]), "HookDown", "HookUp"),
+        (Axis("Drive", TRUCK_DRIVE, 0, 3.0, ["TruckPlace.set_translation"], TRUCK_AT, (1, 0, 0)),
+         "DriveOut", "DriveBack"),
+        (Axis("Tip", TRUCK_TIP, 0, 0.3, ["Truck.set_tip"]), "TipUp", "TipDown"),
     ]
+    out += "DEF Tick TimeSensor { loop TRUE }\n"
     routes = []
-    for name, kind, start, end, target in motions:
-        # The hook and its cable share one button and one clock.
-        button = {"CableUp": "HookUp", "CableDown": "HookDown"}.get(name, name)
-        seconds = 6 if button.startswith(("Drive", "Travel")) else 3
-        if name.startswith("Cable"):
-            node, r = timeline(f"{name}Move", kind, [0, 1], [start, end], target)
-            out += node
-            routes += [f"ROUTE {button}Time.fraction_changed TO {name}Move.set_fraction"] + r
-            continue
-        text_, r = button_motion(name, button, target, kind, start, end, seconds)
-        out += text_
+    for axis, plus, minus in axes:
+        node, r = hold_control(axis, plus, minus)
+        out += node
         routes += r
     return out + "\n".join(routes) + "\n"
 
