@@ -18,6 +18,46 @@ SWING_LIMITS = (0.0, -1.0)
 LIMITS = {"swing": (-100.0, 100.0), "boom": (-0.55, 0.5), "stick": (-0.75, 0.7),
           "bucket": (-1.0, 1.6), "travel": (-5.0, 5.0)}
 JOINTS = ("swing", "boom", "stick", "bucket", "travel")
+# Each joint's pivot in its parent's frame: the swing on the undercarriage, the boom on the
+# upper structure, the stick at the boom's end, the bucket at the stick's end.
+PIVOTS = {"swing": (0, 1.14, 0), "boom": (1.25, 0.7, -0.35), "stick": (4.8, 1.5, 0),
+          "bucket": (0.8, -2.3, 0)}
+CAB_CENTRE = (0.75, 1.05, 0.75)  # in the upper structure
+BUCKET_TIP = (0.85, -1.05, 0)  # the teeth, in the bucket's frame
+
+
+def _pitch(point, angle):
+    x, y, z = point
+    return (x * math.cos(angle) - y * math.sin(angle), x * math.sin(angle) + y * math.cos(angle), z)
+
+
+def _turn(point, angle):
+    x, y, z = point
+    return (x * math.cos(angle) + z * math.sin(angle), y, -x * math.sin(angle) + z * math.cos(angle))
+
+
+def _add(a, b):
+    return tuple(p + q for p, q in zip(a, b))
+
+
+def excavator_points(pose=None, place=(0, 0, 0), heading=0.0):
+    """Where the excavator's parts are in the world, for joint values `pose` (see JOINTS).
+
+    The same pivots and frames as the PROTO's geometry, so a test that checks these points
+    checks the machine the players draw. Returns cab, boom, stick, bucket (their middles),
+    tip (the teeth) and track (the left track's middle).
+    """
+    pose = dict.fromkeys(JOINTS, 0.0) | (pose or {})
+    in_bucket = {"bucket": (0.1, -0.5, 0), "tip": BUCKET_TIP}
+    in_stick = {"stick": (0.4, -1.1, 0)} | {
+        k: _add(PIVOTS["bucket"], _pitch(v, pose["bucket"])) for k, v in in_bucket.items()}
+    in_boom = {"boom": (2.4, 2.3, 0)} | {
+        k: _add(PIVOTS["stick"], _pitch(v, pose["stick"])) for k, v in in_stick.items()}
+    in_upper = {"cab": CAB_CENTRE} | {
+        k: _add(PIVOTS["boom"], _pitch(v, pose["boom"])) for k, v in in_boom.items()}
+    in_base = {"track": (0, 0.5, 1.5)} | {
+        k: _add(PIVOTS["swing"], _turn(v, pose["swing"])) for k, v in in_upper.items()}
+    return {k: _add(place, _turn(_add(v, (pose["travel"], 0, 0)), heading)) for k, v in in_base.items()}
 
 DARK = (0.13, 0.13, 0.14)
 STEEL = (0.55, 0.56, 0.58)
@@ -108,14 +148,14 @@ def excavator():
     bucket.append(cylinder(0.12, 1.3, (0, 0, 0), "Steel", axis="z"))
     bucket.append(transform([sphere(0.5, (0, 0, 0), "Earth", scale=(1.0, 0.7, 1.1))],
                             translation=(0.2, -0.62, 0), extra="scale IS load"))
-    bucket_joint, r_bucket = joint("Bucket", (0.8, -2.3, 0), "pitch", LIMITS["bucket"], bucket)
+    bucket_joint, r_bucket = joint("Bucket", PIVOTS["bucket"], "pitch", LIMITS["bucket"], bucket)
 
     # Stick: from a short lever above its pin down to the bucket pin.
     stick_line = [(-0.45, 0.7), (0, 0), (0.8, -2.3)]
     stick = [prism(outline(stick_line, [0.35, 0.5, 0.32]), -0.2, 0.2, "Body"),
              cylinder(0.1, 0.55, (0, 0, 0), "Steel", axis="z"),
              bucket_joint]
-    stick_joint, r_stick = joint("Stick", (4.8, 1.5, 0), "pitch", LIMITS["stick"], stick)
+    stick_joint, r_stick = joint("Stick", PIVOTS["stick"], "pitch", LIMITS["stick"], stick)
 
     # Boom: bent, with its hydraulic ram for the stick along the top.
     boom_line = [(0, 0), (2.4, 2.3), (4.8, 1.5)]
@@ -124,7 +164,7 @@ def excavator():
             rod((1.6, 2.05, 0), (3.4, 2.5, 0), 0.11, "Dark"),
             rod((3.2, 2.45, 0), (4.4, 2.25, 0), 0.06, "Steel"),
             stick_joint]
-    boom_joint, r_boom = joint("Boom", (1.25, 0.7, -0.35), "pitch", LIMITS["boom"], boom)
+    boom_joint, r_boom = joint("Boom", PIVOTS["boom"], "pitch", LIMITS["boom"], boom)
 
     # Upper structure: deck, engine house, counterweight, cab and the boom's foot.
     upper = [box((3.6, 0.25, 2.6), (-0.3, 0.12, 0), "Body"),
@@ -132,14 +172,14 @@ def excavator():
              box((0.75, 1.2, 2.6), (-2.3, 0.7, 0), "Body"),
              box((1.8, 0.06, 2.2), (-1.1, 1.3, 0), "Dark"),
              cylinder(0.07, 0.6, (-0.6, 1.55, -0.8), "Dark"),
-             box((1.3, 1.6, 1.0), (0.75, 1.05, 0.75), "Body"),
+             box((1.3, 1.6, 1.0), CAB_CENTRE, "Body"),
              box((1.42, 0.1, 1.1), (0.75, 1.88, 0.75), "Dark"),
              box((0.05, 1.0, 0.85), (1.41, 1.25, 0.75), "Glass"),
              box((1.0, 0.85, 0.05), (0.7, 1.25, 1.26), "Glass"),
              box((0.7, 0.75, 0.7), (1.0, 0.45, -0.35), "Dark"),
              CAB_VIEW,
              boom_joint]
-    swing_joint, r_swing = joint("Swing", (0, 1.14, 0), "swing", SWING_LIMITS, upper)
+    swing_joint, r_swing = joint("Swing", PIVOTS["swing"], "swing", SWING_LIMITS, upper)
 
     # Travel: a PlaneSensor beside the undercarriage, kept on the machine's X axis.
     travel = group([

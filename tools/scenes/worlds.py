@@ -5,8 +5,8 @@ import random
 import machines
 import font
 from font import lettering, text
-from vrml import (box, children, cylinder, indent, material, num, orientation, script, shape, sphere,
-                  transform, vec)
+from vrml import (box, children, cylinder, indent, material, num, orientation, project, script, shape,
+                  sphere, transform, vec)
 
 PI = math.pi
 DIRT = material((0.4, 0.26, 0.13), specular=(0.03, 0.03, 0.03), shininess=0.05)
@@ -185,12 +185,15 @@ def earth_color(x, z, rnd):
     return shade((0.5, 0.33, 0.18), rnd, 0.1)
 
 
+SLOPE_OPENING = ((13, 8, 10), (1.5, 1.8, -2))  # eye, target
+
+
 def slope_simulator():
     out = header("Тренажер экскаватора",
                  ["Свободная анимация: экскаватор на склоне управляется мышью."])
     out += library("Excavator")
     out += navigation("EXAMINE", 4)
-    out += look_at((13, 8, 10), (1.5, 1.8, -2), "Общий вид")
+    out += look_at(*SLOPE_OPENING, "Общий вид")
     out += look_at((9, 6, 8), (1.5, 1.5, -1.5), "Экскаватор на склоне")
     out += look_at((2, 3.5, 14), (2, 2, 0), "Сбоку")
     out += look_at((-9, 6, 6), (2, 2, -1), "Сзади")
@@ -204,18 +207,20 @@ def slope_simulator():
         return rise + (rnd.uniform(-0.12, 0.12) if rise > 0.3 else rnd.uniform(-0.03, 0.03))
     out += terrain(60, 50, 2, slope, earth_color, (-24, -30), 2)
     out += "DEF Digger Excavator { }\n"
-    out += heads_up((13, 8, 10), (1.5, 1.8, -2), help_strip(EXCAVATOR_HINTS, 0.11))
+    out += heads_up(*SLOPE_OPENING, help_strip(EXCAVATOR_HINTS, 0.11))
     return out
+
+
+CLOSE_OPENING = ((9.5, 5.5, 9), (2.5, 2.1, 0))
 
 
 def close_simulator():
     out = header("Тренажер экскаватора", ["Свободная анимация: желтый экскаватор крупным планом."])
     out += library("Excavator")
     out += navigation("EXAMINE", 3)
-    out += look_at((9.5, 5.5, 9), (2.5, 2.1, 0), "Крупный план")
+    out += look_at(*CLOSE_OPENING, "Крупный план")
     out += look_at((8.5, 4.5, 7.5), (2.5, 2.0, 0), "Экскаватор")
     out += look_at((3, 3, 12), (3, 2, 0), "Сбоку")
-    out += look_at((2.2, 3.4, 2.3), (7, 1.5, -0.5), "Из кабины")
     out += look_at((-9, 5, 6), (2, 2, 0), "Сзади")
     out += sky() + lights()
 
@@ -225,7 +230,7 @@ def close_simulator():
     out += sphere(1.5, (8, 0, 2.5), DIRT, scale=(1.3, 0.5, 1.0)) + "\n"
     out += sphere(1.1, (6, 0, -4), DIRT, scale=(1.0, 0.45, 1.3)) + "\n"
     out += "DEF Digger Excavator { bodyColor 0.98 0.78 0.05 }\n"
-    out += heads_up((9.5, 5.5, 9), (2.5, 2.1, 0), help_strip(EXCAVATOR_HINTS, 0.11))
+    out += heads_up(*CLOSE_OPENING, help_strip(EXCAVATOR_HINTS, 0.11))
     return out
 
 
@@ -334,7 +339,7 @@ def panel(title, x, buttons, labels):
         face.append(transform([f"DEF {name} PanelButton {{\n  label {geometry}\n"
                                f"  color {vec(*color)} arrow 0 1 0 {num(arrow)}\n}}"],
                               translation=(bx, 0.06, bz)))
-    return transform(face, translation=(x, 0, 0), rotation=(1, 0, 0, 1.25))
+    return transform(face, translation=(x, 0, 0), rotation=(1, 0, 0, PANEL_TILT))
 
 
 # The heads-up area: a frame that follows the viewer, HUD_DISTANCE in front of the eye, close
@@ -388,7 +393,37 @@ SITE_HINTS = ["Держите кнопку — машина движется, о
 CRANE_SLEW, CRANE_TROLLEY, CRANE_DROP = (-1.2, 1.2), (3.0, 19.0), (2.0, 10.5)
 TRUCK_AT, TRUCK_DRIVE, TRUCK_TIP = (-3, 0, -2), (0.0, 16.0), (0.0, 0.9)
 # The panels along the bottom of the view, above the player's status text.
+SITE_OPENING = ((1, 18, 29), (0, 1.5, -9))
+SITE_DIGGER_AT, CRANE_AT = (3, 0, -7), (-11, 0, -17)
 PANEL_SCALE, PANEL_HEIGHT = 0.036, hud_y(0.8)
+
+
+# The site's buttons: (DEF name, label, arrow angle, colour, x, z on their panel).
+_UP, _DOWN, _LEFT, _RIGHT = 0, PI, PI / 2, -PI / 2
+_GO, _BACK = (0.15, 0.7, 0.2), (0.85, 0.35, 0.1)
+EXCAVATOR_BUTTONS = [("DigLeft", ["Поворот"], _LEFT, _GO, -1.28, -0.2),
+                     ("DigRight", ["Поворот"], _RIGHT, _BACK, -1.28, 0.55),
+                     ("BoomUp", ["Стрела"], _UP, _GO, -0.64, -0.2),
+                     ("BoomDown", ["Стрела"], _DOWN, _BACK, -0.64, 0.55),
+                     ("StickOut", ["Рукоять"], _UP, _GO, 0, -0.2),
+                     ("StickIn", ["Рукоять"], _DOWN, _BACK, 0, 0.55),
+                     ("BucketCurl", ["Ковш"], _UP, _GO, 0.64, -0.2),
+                     ("BucketOpen", ["Ковш"], _DOWN, _BACK, 0.64, 0.55),
+                     ("TravelOn", ["Ход"], _RIGHT, _GO, 1.28, -0.2),
+                     ("TravelBack", ["Ход"], _LEFT, _BACK, 1.28, 0.55)]
+CRANE_BUTTONS = [("SlewLeft", ["Поворот"], _LEFT, _GO, -1.0, -0.2),
+                 ("SlewRight", ["Поворот"], _RIGHT, _BACK, -1.0, 0.55),
+                 ("TrolleyOut", ["Тележка"], _UP, _GO, 0, -0.2),
+                 ("TrolleyIn", ["Тележка"], _DOWN, _BACK, 0, 0.55),
+                 ("HookUp", ["Крюк"], _UP, _GO, 1.0, -0.2),
+                 ("HookDown", ["Крюк"], _DOWN, _BACK, 1.0, 0.55)]
+TRUCK_BUTTONS = [("DriveOut", ["Ход"], _RIGHT, _GO, -0.6, -0.2),
+                 ("DriveBack", ["Ход"], _LEFT, _BACK, -0.6, 0.55),
+                 ("TipUp", ["Кузов"], _UP, _GO, 0.6, -0.2),
+                 ("TipDown", ["Кузов"], _DOWN, _BACK, 0.6, 0.55)]
+PANELS = [("Экскаватор", -3.6, EXCAVATOR_BUTTONS), ("Кран", 0, CRANE_BUTTONS),
+          ("Грузовик", 3.6, TRUCK_BUTTONS)]
+PANEL_TILT = 1.25  # the panels lean back, like a desk
 
 
 def site():
@@ -396,7 +431,7 @@ def site():
                  ["Свободная анимация: машинами управляют кнопки пультов."])
     out += library("Excavator", "DumpTruck", "TowerCrane", "Tree", "PanelButton")
     out += navigation("EXAMINE", 8)
-    eye, target = (1, 18, 29), (0, 1.5, -9)
+    eye, target = SITE_OPENING
     out += look_at(eye, target, "Площадка и пульты")
     out += look_at((0, 6, 14), (0, 3, -8), "Машины")
     out += look_at((20, 10, 10), (-9, 8.5, -16), "Кран")
@@ -421,37 +456,14 @@ def site():
     out += transform(["Tree { }"], translation=(-22, 0, 6)) + "\n"
     out += transform(["Tree { }"], translation=(20, 0, -20), scale=(1.2, 1.2, 1.2)) + "\n"
     out += transform(["DEF Crane TowerCrane { slew 0 1 0 -0.4 hook 0 -5 0 cable 1 5 1 }"],
-                     translation=(-11, 0, -17)) + "\n"
-    out += transform(["DEF Digger Excavator { }"], translation=(3, 0, -7)) + "\n"
+                     translation=CRANE_AT) + "\n"
+    out += transform(["DEF Digger Excavator { }"], translation=SITE_DIGGER_AT) + "\n"
     out += transform(["DEF Truck DumpTruck { }"], translation=TRUCK_AT, define="TruckPlace") + "\n"
     out += transform(["DumpTruck { color 0.15 0.35 0.75 bedColor 0.7 0.7 0.7 }"],
                      translation=(12, 0, -13), rotation=(0, 1, 0, 2.3)) + "\n"
 
-    up, down, left, right = 0, PI, PI / 2, -PI / 2
-    go, back = (0.15, 0.7, 0.2), (0.85, 0.35, 0.1)
-    excavator = [("DigLeft", ["Поворот"], left, go, -1.28, -0.2),
-                 ("DigRight", ["Поворот"], right, back, -1.28, 0.55),
-                 ("BoomUp", ["Стрела"], up, go, -0.64, -0.2),
-                 ("BoomDown", ["Стрела"], down, back, -0.64, 0.55),
-                 ("StickOut", ["Рукоять"], up, go, 0, -0.2),
-                 ("StickIn", ["Рукоять"], down, back, 0, 0.55),
-                 ("BucketCurl", ["Ковш"], up, go, 0.64, -0.2),
-                 ("BucketOpen", ["Ковш"], down, back, 0.64, 0.55),
-                 ("TravelOn", ["Ход"], right, go, 1.28, -0.2),
-                 ("TravelBack", ["Ход"], left, back, 1.28, 0.55)]
-    crane = [("SlewLeft", ["Поворот"], left, go, -1.0, -0.2),
-             ("SlewRight", ["Поворот"], right, back, -1.0, 0.55),
-             ("TrolleyOut", ["Тележка"], up, go, 0, -0.2),
-             ("TrolleyIn", ["Тележка"], down, back, 0, 0.55),
-             ("HookUp", ["Крюк"], up, go, 1.0, -0.2),
-             ("HookDown", ["Крюк"], down, back, 1.0, 0.55)]
-    truck = [("DriveOut", ["Ход"], right, go, -0.6, -0.2),
-             ("DriveBack", ["Ход"], left, back, -0.6, 0.55),
-             ("TipUp", ["Кузов"], up, go, 0.6, -0.2),
-             ("TipDown", ["Кузов"], down, back, 0.6, 0.55)]
     labels = {}
-    panels = transform([panel("Экскаватор", -3.6, excavator, labels), panel("Кран", 0, crane, labels),
-                        panel("Грузовик", 3.6, truck, labels)],
+    panels = transform([panel(title, x, buttons, labels) for title, x, buttons in PANELS],
                        translation=(0, PANEL_HEIGHT, -HUD_DISTANCE), scale=(PANEL_SCALE,) * 3)
     out += heads_up(eye, target, help_strip(SITE_HINTS, 0.64) + [panels])
 
@@ -484,6 +496,61 @@ def site():
         out += node
         routes += r
     return out + "\n".join(routes) + "\n"
+
+
+def button_on_screen(name, width, height):
+    """Where the site's button `name` shows in a width x height window, at any viewpoint."""
+    for _, x, buttons in PANELS:
+        for button, _, _, _, bx, bz in buttons:
+            if button == name:
+                y, z = 0.06 + 0.14, bz  # the top of its cap, on the panel
+                tilted = (x + bx, y * math.cos(PANEL_TILT) - z * math.sin(PANEL_TILT),
+                          y * math.sin(PANEL_TILT) + z * math.cos(PANEL_TILT))
+                at = (tilted[0] * PANEL_SCALE, PANEL_HEIGHT + tilted[1] * PANEL_SCALE,
+                      -HUD_DISTANCE + tilted[2] * PANEL_SCALE)
+                return project((0, 0, 0), (0, 0, -1), at, width, height, FIELD_OF_VIEW)
+    raise KeyError(name)
+
+
+def crane_points(slew, trolley, drop):
+    """The crane's trolley and the slab on its hook, in the world."""
+    top = 12.8 + 0.3
+    turn = lambda x, y: (CRANE_AT[0] + x * math.cos(slew), y, CRANE_AT[2] - x * math.sin(slew))
+    return {"trolley": turn(trolley, top + 0.3), "slab": turn(trolley, top - drop - 2.25)}
+
+
+def controls(width, height):
+    """What the user can work from each simulator's opening view, for the players' tests.
+
+    Rows of world, control, the pixel to press, what to do there (a drag by dx, dy pixels or
+    a hold for some seconds) and the pixel where the machine's picture must then change,
+    all from the same model and view the worlds are written from.
+    """
+    rows = []
+    drags = {"cab": (90, 0), "boom": (0, -60), "stick": (0, -60), "bucket": (0, -50),
+             "track": (80, 0)}
+    for world, (eye, target) in (("excanim3", SLOPE_OPENING), ("excavator10", CLOSE_OPENING)):
+        parts = machines.excavator_points()
+        for part, (dx, dy) in drags.items():
+            at = project(eye, target, parts[part], width, height, FIELD_OF_VIEW)
+            rows.append({"world": world, "control": part, "press": at, "drag": [dx, dy], "watch": at})
+    eye, target = SITE_OPENING
+    digger = machines.excavator_points(place=SITE_DIGGER_AT)
+    crane = crane_points(-0.4, 12, 5)
+    watch = {"BoomUp": digger["stick"], "BucketCurl": digger["bucket"], "DigLeft": digger["stick"],
+             "TrolleyOut": crane["trolley"], "HookDown": crane["slab"],
+             "DriveOut": (TRUCK_AT[0] + 1.5, 1.5, TRUCK_AT[2]), "TipUp": (TRUCK_AT[0] + 1, 2, TRUCK_AT[2])}
+    for button, part in watch.items():
+        rows.append({"world": "excanim4", "control": button,
+                     "press": button_on_screen(button, width, height), "hold": 2.0,
+                     "watch": project(eye, target, part, width, height, FIELD_OF_VIEW)})
+    drag_at = project(eye, target, digger["boom"], width, height, FIELD_OF_VIEW)
+    rows.append({"world": "excanim4", "control": "boom", "press": drag_at, "drag": [0, -40],
+                 "watch": drag_at})
+    for row in rows:
+        row["press"] = [round(c) for c in row["press"]]
+        row["watch"] = [round(c) for c in row["watch"]]
+    return rows
 
 
 def build():
