@@ -5,7 +5,8 @@ set -euo pipefail
 
 make=(make)
 build=("${make[@]}" g++ cmake qt6-base-dev qt6-qpa-plugins libgl-dev)
-run=("${build[@]}" xdg-utils fonts-dejavu-core fonts-liberation2)
+# view3dscene: the VRML player a click on a thumbnail opens the scenes with.
+run=("${build[@]}" xdg-utils fonts-dejavu-core fonts-liberation2 view3dscene)
 # The Windows build: MinGW-w64 for both targets, GoogleTest's sources for its tests, Wine's
 # 64-bit loader with its fonts and X libraries to run them, ImageMagick and icoutils for the
 # art, NSIS for the installer.
@@ -13,8 +14,8 @@ windows=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine64 fonts-wine li
          libxcursor1 libxi6 libxrandr2 libxinerama1 libxcomposite1 libxfixes3 imagemagick
          icoutils nsis zip)
 test=("${run[@]}" "${windows[@]}" python3 clang-format libgtest-dev xvfb xauth xdotool x11-utils
-      strace view3dscene libcoin-dev libgl1-mesa-dri desktop-file-utils appstream dpkg-dev
-      file xclip shared-mime-info debootstrap)
+      strace libcoin-dev libgl1-mesa-dri desktop-file-utils appstream dpkg-dev
+      file xclip shared-mime-info debootstrap chromium nodejs npm)
 
 case "${1:-}" in
 make) wanted=("${make[@]}") ;;
@@ -25,6 +26,8 @@ esac
 
 missing=()
 for package in "${wanted[@]}"; do
+    # A nodejs that brings its own npm (NodeSource's) conflicts with Debian's npm package.
+    [[ $package == npm ]] && command -v npm >/dev/null && continue
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
     [[ $status == "install ok installed" ]] || missing+=("$package")
 done

@@ -372,14 +372,17 @@ def help_strip(lines, top):
     return [band, words]
 
 
-def heads_up(eye, target, contents):
-    """`contents` (in the eye's frame: -Z ahead, Y up) kept in front of the viewer.
+def heads_up(eye, target, contents, buttons=()):
+    """`contents` and `buttons` (in the eye's frame: -Z ahead, Y up) kept in front of the viewer.
 
     A ProximitySensor round the whole site reports where the viewer is and how he looks; the
     frame starts where the first viewpoint puts it, so it is in place before the viewer first
-    moves. Nothing collides with it, so it never stops the viewer.
+    moves. The contents are inside Collision { collide FALSE }: nothing bumps into them. The
+    buttons cannot be: view3dscene picks only what collides, and a button under collide FALSE
+    (or behind a proxy) never feels a press.
     """
-    frame = transform(["Collision {\n  collide FALSE\n" + indent(children(contents)) + "\n}"],
+    frame = transform(["Collision {\n  collide FALSE\n" + indent(children(contents)) + "\n}",
+                       *buttons],
                       define="HeadsUp", translation=eye, rotation=orientation(eye, target))
     return ("DEF Viewer ProximitySensor { size 1000 1000 1000 }\n" + frame + "\n"
             "ROUTE Viewer.position_changed TO HeadsUp.set_translation\n"
@@ -465,7 +468,7 @@ def site():
     labels = {}
     panels = transform([panel(title, x, buttons, labels) for title, x, buttons in PANELS],
                        translation=(0, PANEL_HEIGHT, -HUD_DISTANCE), scale=(PANEL_SCALE,) * 3)
-    out += heads_up(eye, target, help_strip(SITE_HINTS, 0.64) + [panels])
+    out += heads_up(eye, target, help_strip(SITE_HINTS, 0.64), [panels])
 
     limits = machines.LIMITS
     axes = [
@@ -537,7 +540,7 @@ def controls(width, height):
     eye, target = SITE_OPENING
     digger = machines.excavator_points(place=SITE_DIGGER_AT)
     crane = crane_points(-0.4, 12, 5)
-    watch = {"BoomUp": digger["stick"], "BucketCurl": digger["bucket"], "DigLeft": digger["stick"],
+    watch = {"BoomUp": digger["stick"], "BucketCurl": digger["tip"], "DigLeft": digger["stick"],
              "TrolleyOut": crane["trolley"], "HookDown": crane["slab"],
              "DriveOut": (TRUCK_AT[0] + 1.5, 1.5, TRUCK_AT[2]), "TipUp": (TRUCK_AT[0] + 1, 2, TRUCK_AT[2])}
     for button, part in watch.items():
