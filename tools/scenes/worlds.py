@@ -186,11 +186,12 @@ def earth_color(x, z, rnd):
 
 
 SLOPE_OPENING = ((13, 8, 10), (1.5, 1.8, -2))  # eye, target
+TRENCH = (5.5, 10.5)  # where the trench starts and ends, along the excavator's X
 
 
 def slope_simulator():
     out = header("Тренажер экскаватора",
-                 ["Свободная анимация: экскаватор на склоне управляется мышью."])
+                 ["Свободная анимация: экскаватор роет траншею на склоне, управляется мышью."])
     out += library("Excavator")
     out += navigation("EXAMINE", 4)
     out += look_at(*SLOPE_OPENING, "Общий вид")
@@ -206,6 +207,12 @@ def slope_simulator():
         rise = max(0.0, -z - 3.5) * 0.5 + max(0.0, x - 8) * 0.45
         return rise + (rnd.uniform(-0.12, 0.12) if rise > 0.3 else rnd.uniform(-0.03, 0.03))
     out += terrain(60, 50, 2, slope, earth_color, (-24, -30), 2)
+    # The trench to dig runs up the face between two pairs of striped pegs.
+    for x in TRENCH:
+        for z in (-0.9, 0.9):
+            ground = max(0.0, x - 8) * 0.45
+            out += cylinder(0.05, 1.0, (x, ground + 0.5, z), material((0.9, 0.9, 0.9))) + "\n"
+            out += cylinder(0.06, 0.25, (x, ground + 0.88, z), material((0.85, 0.1, 0.05))) + "\n"
     out += "DEF Digger Excavator { }\n"
     out += heads_up(*SLOPE_OPENING, help_strip(EXCAVATOR_HINTS, 0.11))
     return out
@@ -215,8 +222,9 @@ CLOSE_OPENING = ((9.5, 5.5, 9), (2.5, 2.1, 0))
 
 
 def close_simulator():
-    out = header("Тренажер экскаватора", ["Свободная анимация: желтый экскаватор крупным планом."])
-    out += library("Excavator")
+    out = header("Тренажер экскаватора",
+                 ["Свободная анимация: желтый экскаватор грузит самосвал, вид и из кабины."])
+    out += library("Excavator", "DumpTruck")
     out += navigation("EXAMINE", 3)
     out += look_at(*CLOSE_OPENING, "Крупный план")
     out += look_at((8.5, 4.5, 7.5), (2.5, 2.0, 0), "Экскаватор")
@@ -228,7 +236,9 @@ def close_simulator():
         return rnd.uniform(-0.04, 0.04) + 0.5 * max(0.0, math.hypot(x, z) - 16) ** 0.8
     out += terrain(60, 60, 1.5, ground, earth_color, (-30, -30), 3)
     out += sphere(1.5, (8, 0, 2.5), DIRT, scale=(1.3, 0.5, 1.0)) + "\n"
-    out += sphere(1.1, (6, 0, -4), DIRT, scale=(1.0, 0.45, 1.3)) + "\n"
+    out += sphere(1.1, (-4, 0, 5), DIRT, scale=(1.0, 0.45, 1.3)) + "\n"
+    # The truck to load, beside the excavator within the bucket's reach.
+    out += transform(["DEF Truck DumpTruck { }"], translation=(1.5, 0, -5.5)) + "\n"
     out += "DEF Digger Excavator { bodyColor 0.98 0.78 0.05 }\n"
     out += heads_up(*CLOSE_OPENING, help_strip(EXCAVATOR_HINTS, 0.11))
     return out
