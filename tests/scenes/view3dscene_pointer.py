@@ -22,8 +22,8 @@ import time
 
 WIDTH, HEIGHT = 600, 404
 WATCH = 60  # half the side of the square watched round a part, pixels
-# Squares at the left and right edges, halfway down: ground or sky, never a machine.
-CORNERS = [(30, HEIGHT // 2 - 60), (WIDTH - 30, HEIGHT // 2 - 60), (30, 30), (WIDTH - 30, 30)]
+# Squares in the corners: ground, sky or the heads-up panels, never a machine.
+CORNERS = [(30, 30), (WIDTH - 30, 30), (30, HEIGHT - 30), (WIDTH - 30, HEIGHT - 30)]
 # The player warns about its own configuration file and the missing sound device on every
 # start, whatever it opens; neither is about the world.
 NOT_ABOUT_THE_WORLD = ("Using ApplicationConfig('view3dscene.conf') before", "Sound: OpenAL")
@@ -55,14 +55,12 @@ class Player:
             ["view3dscene", self.world, "--hide-menu", *([] if extras else ["--hide-extras"]),
              "--geometry", f"{WIDTH}x{HEIGHT}+0+0", "--no-sound"],
             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "view3dscene"],
-                       env=self.env, capture_output=True, timeout=30, check=True)
         # The world is shown once the log says it was read and two looks a second apart
         # agree (on a busy machine the first frames come late).
         log = self.workdir / "config" / "view3dscene" / "view3dscene.log"
         deadline = time.monotonic() + 60
         while f'Loaded "{self.world}"' not in (log.read_text(errors="replace") if log.exists() else ""):
-            if time.monotonic() > deadline:
+            if time.monotonic() > deadline or self.player.poll() is not None:
                 raise RuntimeError(f"view3dscene did not load {self.world}")
             time.sleep(0.2)
         if extras:  # the status text counts the seconds: the picture never holds still

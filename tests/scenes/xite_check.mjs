@@ -95,7 +95,8 @@ async function differing(page, a, b, centre, half = WATCH) {
 }
 
 const shot = async page => (await page.screenshot()).toString("base64");
-const corners = [[30, HEIGHT / 2 - 60], [WIDTH - 30, HEIGHT / 2 - 60], [30, 30], [WIDTH - 30, 30]];
+// Squares in the corners: ground, sky or the heads-up panels, never a machine.
+const corners = [[30, 30], [WIDTH - 30, 30], [30, HEIGHT - 30], [WIDTH - 30, HEIGHT - 30]];
 const controls = JSON.parse(readFileSync(controlsPath, "utf8"));
 let failures = 0;
 

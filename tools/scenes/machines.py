@@ -24,6 +24,10 @@ PIVOTS = {"swing": (0, 1.14, 0), "boom": (1.25, 0.7, -0.35), "stick": (4.8, 1.5,
           "bucket": (0.8, -2.3, 0)}
 CAB_CENTRE = (0.75, 1.05, 0.75)  # in the upper structure
 BUCKET_TIP = (0.85, -1.05, 0)  # the teeth, in the bucket's frame
+BUCKET_LOAD = (0.2, -0.62, 0)  # the middle of the earth it holds
+WHEEL_RADIUS = 0.55
+# The truck's bed, in the truck's frame: its floor and the inner faces of its walls.
+BED = {"x": (-3.0, 1.7), "z": (-1.1, 1.1), "floor": 1.3, "top": 2.2}
 
 
 def _pitch(point, angle):
@@ -45,10 +49,10 @@ def excavator_points(pose=None, place=(0, 0, 0), heading=0.0):
 
     The same pivots and frames as the PROTO's geometry, so a test that checks these points
     checks the machine the players draw. Returns cab, boom, stick, bucket (their middles),
-    tip (the teeth) and track (the left track's middle).
+    tip (the teeth), load (the earth in the bucket) and track (the left track's middle).
     """
     pose = dict.fromkeys(JOINTS, 0.0) | (pose or {})
-    in_bucket = {"bucket": (0.1, -0.5, 0), "tip": BUCKET_TIP}
+    in_bucket = {"bucket": (0.1, -0.5, 0), "tip": BUCKET_TIP, "load": BUCKET_LOAD}
     in_stick = {"stick": (0.4, -1.1, 0)} | {
         k: _add(PIVOTS["bucket"], _pitch(v, pose["bucket"])) for k, v in in_bucket.items()}
     in_boom = {"boom": (2.4, 2.3, 0)} | {
@@ -147,7 +151,7 @@ def excavator():
                                 translation=(0.83, -0.94, z), rotation=(0, 0, 1, -1.45)))
     bucket.append(cylinder(0.12, 1.3, (0, 0, 0), "Steel", axis="z"))
     bucket.append(transform([sphere(0.5, (0, 0, 0), "Earth", scale=(1.0, 0.7, 1.1))],
-                            translation=(0.2, -0.62, 0), extra="scale IS load"))
+                            translation=BUCKET_LOAD, extra="scale IS load"))
     bucket_joint, r_bucket = joint("Bucket", PIVOTS["bucket"], "pitch", LIMITS["bucket"], bucket)
 
     # Stick: from a short lever above its pin down to the bucket pin.
@@ -226,10 +230,15 @@ def dump_truck():
             box((0.22, 0.3, 2.45), (3.55, 0.85, 0), "Steel"),
             box((0.05, 0.18, 0.35), (3.55, 1.25, 0.9), "Lamp"),
             box((0.05, 0.18, 0.35), (3.55, 1.25, -0.9), "Lamp")]
+    # The wheels roll about their axles (the truck's Z) as `wheels` turns; a spoke on each hub
+    # shows it.
     for x in (2.8, -1.0, -2.35):
         for z in (1.0, -1.0):
-            body.append(cylinder(0.55, 0.42, (x, 0.55, z), "Dark", axis="z"))
-            body.append(cylinder(0.26, 0.44, (x, 0.55, z), "Steel", axis="z"))
+            wheel = [cylinder(WHEEL_RADIUS, 0.42, (0, 0, 0), "Dark", axis="z"),
+                     cylinder(0.26, 0.44, (0, 0, 0), "Steel", axis="z"),
+                     box((0.4, 0.08, 0.46), (0, 0, 0), "Dark")]
+            body.append(transform([transform(wheel, extra="rotation IS wheels")],
+                                  translation=(x, WHEEL_RADIUS, z)))
     bed = [box((4.9, 0.15, 2.4), (2.45, 0.08, 0), "BedPaint"),
            box((4.9, 0.95, 0.1), (2.45, 0.6, 1.15), "BedPaint"),
            box((4.9, 0.95, 0.1), (2.45, 0.6, -1.15), "BedPaint"),
@@ -246,7 +255,8 @@ def dump_truck():
     interface = ["field SFColor color 0.8 0.08 0.06",
                  "field SFColor bedColor 0.75 0.1 0.07",
                  "exposedField SFRotation tip 0 1 0 0  # the bed's hinge, positive lifts its front",
-                 "exposedField SFVec3f load 0.01 0.01 0.01  # the earth in the bed, 1 1 1 when full"]
+                 "exposedField SFVec3f load 0.01 0.01 0.01  # the earth in the bed, 1 1 1 when full",
+                 "exposedField SFRotation wheels 0 0 1 0  # the wheels' turn about their axles"]
     return proto("DumpTruck", interface, [group(body + [bed_frame])], [], mats)
 
 

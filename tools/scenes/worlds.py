@@ -2,6 +2,7 @@
 import math
 import random
 
+import cycle
 import machines
 import font
 from font import lettering, text
@@ -93,12 +94,13 @@ def shade(base, rnd, spread):
 
 def timeline(name, kind, keys, values, period_routes):
     """An interpolator `name`; returns its text and its value routes."""
-    fmt = {"Orientation": lambda v: vec(0, 1, 0, v),
+    # "Axle": an OrientationInterpolator turning about Z (the truck's wheels).
+    fmt = {"Orientation": lambda v: vec(0, 1, 0, v), "Axle": lambda v: vec(0, 0, 1, v),
            "Position": lambda v: vec(*v)}[kind]
     key = " ".join(num(k) for k in keys)
     value = ", ".join(fmt(v) for v in values)
     assert len(keys) == len(values), name
-    node = f"DEF {name} {kind}Interpolator {{\n  key [ {key} ]\n  keyValue [ {value} ]\n}}\n"
+    node = f"DEF {name} {'Orientation' if kind == 'Axle' else kind}Interpolator {{\n  key [ {key} ]\n  keyValue [ {value} ]\n}}\n"
     routes = [f"ROUTE {name}.value_changed TO {target}" for target in period_routes]
     return node, routes
 
@@ -125,53 +127,80 @@ def work_cycle():
     out += look_at((6, 28, 1), (0, 0, -3), "Сверху")
     out += sky() + lights()
 
+    (x0, x1), (z0, z1) = cycle.WORK_AREA
+
     def bump(x, z, rnd):
+        if x0 < x < x1 and z0 < z < z1:
+            return -2.0  # under the work area's own ground, out of sight
+        if -36 <= x <= 10 and -24 <= z <= -2:
+            return 0.0  # the truck's loop runs on the flat
         d = math.hypot(x, z + 3)
         return 0 if d < 14 else 0.4 * math.sin(x * 0.21) * math.cos(z * 0.17) + 0.02 * (d - 14)
     out += terrain(100, 100, 4, bump, grass_color, (-50, -50), 1)
-    # The road the truck takes, the pit being dug and the heap beside it.
-    out += box((60, 0.04, 4), (-20, 0.02, -6), material((0.5, 0.48, 0.44))) + "\n"
-    out += cylinder(2.6, 0.06, (6.8, 0.03, 0), material((0.3, 0.2, 0.1))) + "\n"
-    out += sphere(1.5, (8.8, 0, -2.8), DIRT, scale=(1.2, 0.4, 1.0)) + "\n"
+
+    def pit_colour(x, z, rnd):
+        deep = cycle.pit_depth(x, z) / cycle.PIT_DEPTH
+        return shade(tuple(g + (e - g) * min(1.0, deep * 4) for g, e in zip((0.3, 0.55, 0.2), (0.36, 0.24, 0.12))),
+                     rnd, 0.08)
+    out += terrain(x1 - x0, z1 - z0, 0.5, lambda x, z, rnd: cycle.ground(x, z), pit_colour, (x0, z0), 5)
+    out += road(cycle.loop_path(2.0))
+    out += sphere(1.5, (8.8, 0, -3.4), DIRT, scale=(1.2, 0.4, 1.0)) + "\n"
     out += transform(["Tree { }"], translation=(-3.6, 0, 4.2)) + "\n"
-    out += transform(["Tree { leaves 0.25 0.45 0.12 }"], translation=(-9, 0, -1),
+    out += transform(["Tree { leaves 0.25 0.45 0.12 }"], translation=(-9, 0, 1),
                      rotation=(0, 1, 0, 1.3), scale=(0.8, 0.9, 0.8)) + "\n"
     out += "DEF Digger Excavator { controls FALSE }\n"
-    out += transform(["DEF Truck DumpTruck { }"], translation=(-1.0, 0, -6), rotation=(0, 1, 0, PI),
+    park = (cycle.TRUCK_PARK[0], 0, cycle.TRUCK_PARK[1])
+    out += transform(["DEF Truck DumpTruck { }"], translation=park, rotation=(0, 1, 0, PI),
                      define="TruckPlace") + "\n"
 
     # One clock for the whole cycle so that the machines stay in step.
-    out += "DEF Clock TimeSensor { cycleInterval 24 loop TRUE }\n"
-    dig, full = (0, -0.35, 0.55, -0.6), (0, -0.3, -0.25, 1.3)
-    lifted, over = (0, 0.35, -0.2, 1.3), (PI / 2, 0.42, 0.05, 1.3)
-    dumped, back = (PI / 2, 0.42, 0.4, -0.9), (0, 0.1, 0.3, -0.3)
-    poses = [(0, dig), (0.12, full), (0.2, lifted), (0.34, over), (0.42, dumped), (0.55, back),
-             (0.62, dig), (1, dig)]
-    keys = [k for k, _ in poses]
-    routes = []
+    out += f"DEF Clock TimeSensor {{ cycleInterval {num(cycle.PERIOD)} loop TRUE }}\n"
+    share = lambda keys: [k / cycle.PERIOD for k in keys]
+    times = share([k for k, _ in cycle.EXCAVATOR_KEYS])
+    routes, names = [], []
     for index, joint in enumerate(("swing", "boom", "stick", "bucket")):
-        node, r = timeline(f"{joint.capitalize()}Motion", "Orientation", keys,
-                           [pose[index] for _, pose in poses], [f"Digger.set_{joint}"])
+        name = f"{joint.capitalize()}Motion"
+        node, r = timeline(name, "Orientation", times, [pose[index] for _, pose in cycle.EXCAVATOR_KEYS],
+                           [f"Digger.set_{joint}"])
         out += node
         routes += r
-    empty, fill = (0.01, 0.01, 0.01), (1, 1, 1)
-    node, r = timeline("BucketLoad", "Position", [0, 0.08, 0.12, 0.36, 0.42, 1],
-                       [empty, empty, fill, fill, empty, empty], ["Digger.set_load"])
-    out += node
-    routes += r
-    node, r = timeline("TruckLoad", "Position", [0, 0.36, 0.42, 0.7, 0.72, 1],
-                       [empty, empty, fill, fill, empty, empty], ["Truck.set_load"])
-    out += node
-    routes += r
-    node, r = timeline("TruckDrive", "Position", [0, 0.5, 0.56, 0.66, 0.8, 0.9, 0.96, 1],
-                       [(-1, 0, -6), (-1, 0, -6), (-6, 0, -6), (-45, 0, -6), (-45, 0, -6),
-                        (-6, 0, -6), (-1, 0, -6), (-1, 0, -6)], ["TruckPlace.set_translation"])
-    out += node
-    routes += r
-    names = ["SwingMotion", "BoomMotion", "StickMotion", "BucketMotion", "BucketLoad", "TruckLoad",
-             "TruckDrive"]
+        names.append(name)
+    for name, keys, target in (("BucketLoad", cycle.BUCKET_LOAD_KEYS, "Digger.set_load"),
+                               ("TruckLoad", cycle.TRUCK_LOAD_KEYS, "Truck.set_load")):
+        node, r = timeline(name, "Position", share([k for k, _ in keys]),
+                           [(max(0.01, v),) * 3 for _, v in keys], [target])
+        out += node
+        routes += r
+        names.append(name)
+    trip = cycle.truck_keys()
+    trip_times = share([k[0] for k in trip])
+    for name, kind, values, target in (
+            ("TruckDrive", "Position", [(x, 0, z) for _, x, z, _, _ in trip], "TruckPlace.set_translation"),
+            ("TruckTurn", "Orientation", [h for _, _, _, h, _ in trip], "TruckPlace.set_rotation"),
+            ("TruckWheels", "Axle", [w for _, _, _, _, w in trip], "Truck.set_wheels")):
+        node, r = timeline(name, kind, trip_times, values, [target])
+        out += node
+        routes += r
+        names.append(name)
     routes = [f"ROUTE Clock.fraction_changed TO {n}.set_fraction" for n in names] + routes
     return out + "\n".join(routes) + "\n"
+
+
+def road(path, width=4.0):
+    """A gravel strip along `path` ((x, z, heading) points), just above the flat ground."""
+    left, right = [], []
+    for x, z, heading in path:
+        # The road's side is the heading's left: Ry(heading) turns +Z to (sin, 0, cos).
+        sx, sz = math.sin(heading) * width / 2, math.cos(heading) * width / 2
+        left.append((x + sx, 0.03, z + sz))
+        right.append((x - sx, 0.03, z - sz))
+    points = left + right
+    n = len(path)
+    faces = " ".join(f"{i} {i + 1} {n + i + 1} {n + i} -1" for i in range(n - 1))
+    geometry = ("IndexedFaceSet {\n    solid FALSE\n"
+                f"    coord Coordinate {{ point [ {', '.join(vec(*p) for p in points)} ] }}\n"
+                f"    coordIndex [ {faces} ]\n  }}")
+    return shape(geometry, material((0.5, 0.48, 0.44), specular=(0.05, 0.05, 0.05))) + "\n"
 
 
 # ---------------------------------------------------------------- simulators
@@ -555,7 +584,8 @@ def controls(width, height):
              "DriveOut": (TRUCK_AT[0] + 1.5, 1.5, TRUCK_AT[2]), "TipUp": (TRUCK_AT[0] + 1, 2, TRUCK_AT[2])}
     for button, part in watch.items():
         rows.append({"world": "excanim4", "control": button,
-                     "press": button_on_screen(button, width, height), "hold": 2.0,
+                     "press": button_on_screen(button, width, height),
+                     "hold": 3.5 if button == "BucketCurl" else 2.0,  # the bucket is small there
                      "watch": project(eye, target, part, width, height, FIELD_OF_VIEW)})
     drag_at = project(eye, target, digger["boom"], width, height, FIELD_OF_VIEW)
     rows.append({"world": "excanim4", "control": "boom", "press": drag_at, "drag": [0, -40],
