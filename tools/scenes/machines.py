@@ -49,15 +49,17 @@ def excavator_points(pose=None, place=(0, 0, 0), heading=0.0):
 
     The same pivots and frames as the PROTO's geometry, so a test that checks these points
     checks the machine the players draw. Returns cab, boom, stick, bucket (their middles),
-    tip (the teeth), load (the earth in the bucket) and track (the left track's middle).
+    tip (the teeth), load (the earth in the bucket), track (the left track's middle) and the
+    arm's pivots (boom_pivot, stick_pivot, bucket_pivot).
     """
     pose = dict.fromkeys(JOINTS, 0.0) | (pose or {})
     in_bucket = {"bucket": (0.1, -0.5, 0), "tip": BUCKET_TIP, "load": BUCKET_LOAD}
     in_stick = {"stick": (0.4, -1.1, 0)} | {
         k: _add(PIVOTS["bucket"], _pitch(v, pose["bucket"])) for k, v in in_bucket.items()}
-    in_boom = {"boom": (2.4, 2.3, 0)} | {
+    in_stick["bucket_pivot"] = PIVOTS["bucket"]
+    in_boom = {"boom": (2.4, 2.3, 0), "stick_pivot": PIVOTS["stick"]} | {
         k: _add(PIVOTS["stick"], _pitch(v, pose["stick"])) for k, v in in_stick.items()}
-    in_upper = {"cab": CAB_CENTRE} | {
+    in_upper = {"cab": CAB_CENTRE, "boom_pivot": PIVOTS["boom"]} | {
         k: _add(PIVOTS["boom"], _pitch(v, pose["boom"])) for k, v in in_boom.items()}
     in_base = {"track": (0, 0.5, 1.5)} | {
         k: _add(PIVOTS["swing"], _turn(v, pose["swing"])) for k, v in in_upper.items()}
@@ -70,6 +72,11 @@ EARTH = (0.42, 0.27, 0.14)
 LABEL = font.scale(0.13)  # button labels as large as the Text they replace
 
 
+
+
+def shadow(length, width, mat):
+    """A soft dark patch on the ground under a machine: sun from high up, no shadow maps."""
+    return box((length, 0.01, width), (0, 0.015, 0), mat)
 
 
 def joint(name, pivot, kind, limits, body, controls="controls"):
@@ -122,7 +129,8 @@ def excavator():
             ("Steel", material(STEEL, specular=(0.6, 0.6, 0.6), shininess=0.5)),
             # See-through, so that the view from the cab shows the site.
             ("Glass", material(GLASS, specular=(0.7, 0.7, 0.7), shininess=0.8)[:-2] + " transparency 0.6 }"),
-            ("Earth", material(EARTH, specular=(0.05, 0.05, 0.05)))]
+            ("Earth", material(EARTH, specular=(0.05, 0.05, 0.05))),
+            ("Shade", material((0, 0, 0), specular=(0, 0, 0))[:-2] + " transparency 0.55 }")]
 
     # Undercarriage: two rounded tracks with idlers and rollers, a car body and the slewing ring.
     tracks = []
@@ -140,6 +148,7 @@ def excavator():
         tracks.append(box((3.6, 0.12, 0.7), (0, 0.95, z), "Body"))
     tracks.append(box((2.2, 0.45, 1.7), (0, 0.72, 0), "Dark"))
     tracks.append(cylinder(1.0, 0.22, (0, 1.03, 0), "Dark"))
+    tracks.append(shadow(5.2, 3.4, "Shade"))
 
     # Bucket: a J-shaped plate body with teeth, hanging from the stick's end.
     bucket_profile = [(0.85 * x, 0.85 * y) for x, y in
@@ -220,8 +229,10 @@ def dump_truck():
             ("Steel", material(STEEL, specular=(0.6, 0.6, 0.6), shininess=0.5)),
             ("Glass", material(GLASS, specular=(0.7, 0.7, 0.7), shininess=0.8)),
             ("Lamp", material((1, 0.95, 0.7), emissive=(0.5, 0.45, 0.3))),
-            ("Earth", material(EARTH, specular=(0.05, 0.05, 0.05)))]
-    body = [box((6.6, 0.35, 1.1), (-0.2, 0.95, 0), "Dark"),
+            ("Earth", material(EARTH, specular=(0.05, 0.05, 0.05))),
+            ("Shade", material((0, 0, 0), specular=(0, 0, 0))[:-2] + " transparency 0.55 }")]
+    body = [shadow(7.4, 2.9, "Shade"),
+            box((6.6, 0.35, 1.1), (-0.2, 0.95, 0), "Dark"),
             box((1.35, 1.7, 2.4), (2.85, 1.95, 0), "Paint"),
             box((0.3, 0.55, 2.4), (2.85, 0.95, 0), "Paint"),
             box((0.05, 0.8, 2.1), (3.53, 2.3, 0), "Glass"),

@@ -569,13 +569,24 @@ def controls(width, height):
     all from the same model and view the worlds are written from.
     """
     rows = []
-    drags = {"cab": (90, 0), "boom": (0, -60), "stick": (0, -60), "bucket": (0, -50),
-             "track": (80, 0)}
+    # The cab is dragged sideways, the tracks back along the machine (away from the window's
+    # corners), and the arm's parts round their pivots: the stick and bucket the way that
+    # raises them, the boom the way that lowers it (in row 4's opening view view3dscene turns
+    # no boom for an upward drag at its middle).
+    way = {"boom": -1, "stick": 1, "bucket": 1}
     for world, (eye, target) in (("excanim3", SLOPE_OPENING), ("excavator10", CLOSE_OPENING)):
         parts = machines.excavator_points()
-        for part, (dx, dy) in drags.items():
-            at = project(eye, target, parts[part], width, height, FIELD_OF_VIEW)
-            rows.append({"world": world, "control": part, "press": at, "drag": [dx, dy], "watch": at})
+        seen = {k: project(eye, target, v, width, height, FIELD_OF_VIEW) for k, v in parts.items()}
+        for part in ("cab", "boom", "stick", "bucket", "track"):
+            if f"{part}_pivot" in seen:
+                pivot = seen[f"{part}_pivot"]
+                rx, ry = seen[part][0] - pivot[0], seen[part][1] - pivot[1]
+                length = math.hypot(rx, ry)
+                drag = [round(60 * way[part] * ry / length), round(-60 * way[part] * rx / length)]
+            else:
+                drag = [90, 0] if part == "cab" else [-80, 0]
+            rows.append({"world": world, "control": part, "press": seen[part], "drag": drag,
+                         "watch": seen[part]})
     eye, target = SITE_OPENING
     digger = machines.excavator_points(place=SITE_DIGGER_AT)
     crane = crane_points(-0.4, 12, 5)
