@@ -348,7 +348,9 @@ def hold_control(axis, plus, minus):
                           "at = value.angle * value.y;" if axis.angular else "at = value.x;"))
         routes += [f"ROUTE {owner}.{joint}Dragged TO {axis.name}.dragged",
                    f"ROUTE {axis.name}.offset TO {owner}.set_{joint}Offset"]
-    step = f"{real(axis.rate)} * min(value - last, 0.1)"
+    # At most a quarter second a frame: a slow frame moves the axis at its rate, a stall
+    # (the window hidden, the player busy loading) does not make it jump.
+    step = f"{real(axis.rate)} * min(value - last, 0.25)"
     functions.append((
         "tick",
         f"when(or(up, down), at := max({real(lo)}, min({real(hi)}, at + {step} * "
@@ -596,7 +598,7 @@ def controls(width, height):
     for button, part in watch.items():
         rows.append({"world": "excanim4", "control": button,
                      "press": button_on_screen(button, width, height),
-                     "hold": 3.5 if button == "BucketCurl" else 2.0,  # the bucket is small there
+                     "hold": 3.0,
                      "watch": project(eye, target, part, width, height, FIELD_OF_VIEW)})
     drag_at = project(eye, target, digger["boom"], width, height, FIELD_OF_VIEW)
     rows.append({"world": "excanim4", "control": "boom", "press": drag_at, "drag": [0, -40],
