@@ -6,7 +6,8 @@ set -euo pipefail
 make=(make)
 build=("${make[@]}" g++ cmake qt6-base-dev qt6-qpa-plugins libgl-dev)
 # qt6-wayland: on a Wayland desktop the window is the compositor's own, crisp when scaled.
-run=("${build[@]}" qt6-wayland xdg-utils fonts-dejavu-core fonts-liberation2)
+# view3dscene: the VRML player a click on a thumbnail opens the scenes with.
+run=("${build[@]}" qt6-wayland xdg-utils fonts-dejavu-core fonts-liberation2 view3dscene)
 # The Windows build: MinGW-w64 for both targets, GoogleTest's sources for its tests, Wine's
 # 64-bit loader with its fonts and X libraries to run them, ImageMagick and icoutils for the
 # art, NSIS for the installer.
@@ -14,9 +15,11 @@ windows=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine64 fonts-wine li
          libxcursor1 libxi6 libxrandr2 libxinerama1 libxcomposite1 libxfixes3 imagemagick
          icoutils nsis zip)
 test=("${run[@]}" "${windows[@]}" python3 clang-format libgtest-dev xvfb xauth xdotool x11-utils
-      strace view3dscene libcoin-dev libgl1-mesa-dri file xclip shared-mime-info
+      strace libcoin-dev libgl1-mesa-dri file xclip shared-mime-info
       # A screen reader's view (AT-SPI with its own session bus); headless Wayland compositors.
-      dbus-daemon at-spi2-core python3-pyatspi sway grim)
+      dbus-daemon at-spi2-core python3-pyatspi sway grim
+      # The scenes in X_ITE, a JavaScript player, in a headless browser.
+      chromium nodejs npm)
 # What only CI's further checks use: the .deb's library dependencies (dpkg-shlibdeps), the
 # validators of its desktop entry and metainfo, and a fresh Debian root for the run command.
 ci=("${test[@]}" dpkg-dev desktop-file-utils appstream debootstrap git)
@@ -31,6 +34,8 @@ esac
 
 missing=()
 for package in "${wanted[@]}"; do
+    # A nodejs that brings its own npm (NodeSource's) conflicts with Debian's npm package.
+    [[ $package == npm ]] && command -v npm >/dev/null && continue
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
     [[ $status == "install ok installed" ]] || missing+=("$package")
 done

@@ -15,9 +15,15 @@
 namespace {
 std::vector<std::string> messages;
 
+// Coin parses Script nodes but runs no script language; its note that it cannot is about
+// Coin, not about the file, and comes for every Script however well formed.
+constexpr const char* kNoScriptEngine = "No script language evaluation engine available";
+
 void Collect(const SoError* error, void*)
 {
-    messages.emplace_back(error->getDebugString().getString());
+    const std::string message = error->getDebugString().getString();
+    if (message.find(kNoScriptEngine) == std::string::npos)
+        messages.push_back(message);
 }
 
 // Returns whether the world read cleanly; prints what Coin said otherwise.

@@ -6,10 +6,13 @@ copy of the ones it uses (no EXTERNPROTO), so each .wrl opens on its own in any 
 The descriptions' UTF-8 sources are tools/scenes/descriptions/fileN.txt; the menu reads them
 as Windows-1251 with CR LF breaks.
 
-Usage: generate.py [--check] [--root DIR]
+Usage: generate.py [--check] [--root DIR] [--controls WxH [--out FILE]]
   --check  write nothing; list the files that differ from what would be written, exit 1 if any.
+  --controls WxH  write nothing; print as JSON where each simulator's controls show in a
+           window of that size at its opening view (what the players' tests press), to FILE.
 """
 import argparse
+import json
 import pathlib
 import sys
 
@@ -50,7 +53,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--root", default=str(HERE.parent.parent))
+    parser.add_argument("--controls", metavar="WxH")
+    parser.add_argument("--out", type=argparse.FileType("w"), default=sys.stdout)
     args = parser.parse_args()
+    if args.controls:
+        width, height = (int(v) for v in args.controls.split("x"))
+        args.out.write(json.dumps(worlds.controls(width, height), indent=1) + "\n")
+        return 0
     root = pathlib.Path(args.root)
 
     stale = []

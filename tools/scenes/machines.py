@@ -7,10 +7,63 @@ OrientationInterpolator can drive them from outside and a CylinderSensor from in
 import math
 
 import font
-from vrml import (beam, box, children, cylinder, group, indent, material, num, outline, prism,
-                  rod, shape, sphere, transform, vec)
+from vrml import (beam, box, children, cylinder, group, indent, material, num, orientation,
+                  outline, prism, rod, shape, sphere, transform, vec)
 
 HALF_PI = math.pi / 2
+
+# What the user can do with each excavator joint, by drag or by button: radians, travel in m.
+# The swing turns all the way round: its sensor is left unclamped (VRML's min > max).
+SWING_LIMITS = (0.0, -1.0)
+LIMITS = {"swing": (-100.0, 100.0), "boom": (-0.55, 0.5), "stick": (-0.75, 0.7),
+          "bucket": (-1.0, 1.6), "travel": (-5.0, 5.0)}
+JOINTS = ("swing", "boom", "stick", "bucket", "travel")
+# Each joint's pivot in its parent's frame: the swing on the undercarriage, the boom on the
+# upper structure, the stick at the boom's end, the bucket at the stick's end.
+PIVOTS = {"swing": (0, 1.14, 0), "boom": (1.25, 0.7, -0.35), "stick": (4.8, 1.5, 0),
+          "bucket": (0.8, -2.3, 0)}
+CAB_CENTRE = (0.75, 1.05, 0.75)  # in the upper structure
+BUCKET_TIP = (0.85, -1.05, 0)  # the teeth, in the bucket's frame
+BUCKET_LOAD = (0.2, -0.62, 0)  # the middle of the earth it holds
+WHEEL_RADIUS = 0.55
+# The truck's bed, in the truck's frame: its floor and the inner faces of its walls.
+BED = {"x": (-3.0, 1.7), "z": (-1.1, 1.1), "floor": 1.3, "top": 2.2}
+
+
+def _pitch(point, angle):
+    x, y, z = point
+    return (x * math.cos(angle) - y * math.sin(angle), x * math.sin(angle) + y * math.cos(angle), z)
+
+
+def _turn(point, angle):
+    x, y, z = point
+    return (x * math.cos(angle) + z * math.sin(angle), y, -x * math.sin(angle) + z * math.cos(angle))
+
+
+def _add(a, b):
+    return tuple(p + q for p, q in zip(a, b))
+
+
+def excavator_points(pose=None, place=(0, 0, 0), heading=0.0):
+    """Where the excavator's parts are in the world, for joint values `pose` (see JOINTS).
+
+    The same pivots and frames as the PROTO's geometry, so a test that checks these points
+    checks the machine the players draw. Returns cab, boom, stick, bucket (their middles),
+    tip (the teeth), load (the earth in the bucket), track (the left track's middle) and the
+    arm's pivots (boom_pivot, stick_pivot, bucket_pivot).
+    """
+    pose = dict.fromkeys(JOINTS, 0.0) | (pose or {})
+    in_bucket = {"bucket": (0.1, -0.5, 0), "tip": BUCKET_TIP, "load": BUCKET_LOAD}
+    in_stick = {"stick": (0.4, -1.1, 0)} | {
+        k: _add(PIVOTS["bucket"], _pitch(v, pose["bucket"])) for k, v in in_bucket.items()}
+    in_stick["bucket_pivot"] = PIVOTS["bucket"]
+    in_boom = {"boom": (2.4, 2.3, 0), "stick_pivot": PIVOTS["stick"]} | {
+        k: _add(PIVOTS["stick"], _pitch(v, pose["stick"])) for k, v in in_stick.items()}
+    in_upper = {"cab": CAB_CENTRE, "boom_pivot": PIVOTS["boom"]} | {
+        k: _add(PIVOTS["boom"], _pitch(v, pose["boom"])) for k, v in in_boom.items()}
+    in_base = {"track": (0, 0.5, 1.5)} | {
+        k: _add(PIVOTS["swing"], _turn(v, pose["swing"])) for k, v in in_upper.items()}
+    return {k: _add(place, _turn(_add(v, (pose["travel"], 0, 0)), heading)) for k, v in in_base.items()}
 
 DARK = (0.13, 0.13, 0.14)
 STEEL = (0.55, 0.56, 0.58)
@@ -21,16 +74,27 @@ LABEL = font.scale(0.13)  # button labels as large as the Text they replace
 
 
 
-def joint(name, pivot, kind, limits, body, controls="controls", disk=1.4):
+def shadow(length, width, mat):
+    """A soft dark patch on the ground under a machine: sun from high up, no shadow maps."""
+    return box((length, 0.01, width), (0, 0.015, 0), mat)
+
+
+def joint(name, pivot, kind, limits, body, controls="controls"):
     """A rotating joint at `pivot` that the user can drag within `limits` (radians).
 
     The CylinderSensor turns about its local Y; for a pitching joint ('pitch', about Z) the
     frame is turned so that local Y is the machine's Z. The sensor sits beside the joint's
     Transform, not inside it, so it does not turn with what it drives; deeper joints carry
-    their own sensors, and the lowest one wins a click.
+    their own sensors, and the lowest one wins a click. A diskAngle of 1.4 makes every
+    sensor a turning wheel for any view short of looking along its axis; with a small one
+    the swing, seen from the side, took the drag for a cylinder's and never turned.
+    The sensor's drags go out as `<joint>Dragged` and its `offset` is the PROTO's
+    `<joint>Offset`, so that a button that moved the joint hands the next drag its pose.
     """
+    low = name.lower()
     sensor = (f"DEF {name}Drag CylinderSensor {{ enabled IS {controls} "
-              f"minAngle {num(limits[0])} maxAngle {num(limits[1])} diskAngle {num(disk)} }}")
+              f"minAngle {num(limits[0])} maxAngle {num(limits[1])} diskAngle 1.4\n"
+              f"  offset IS {low}Offset rotation_changed IS {low}Dragged }}")
     if kind == "pitch":
         body = [transform(body, rotation=(1, 0, 0, -HALF_PI))]
     moving = transform(body, define=f"{name}Joint", extra=f"rotation IS {name.lower()}")
@@ -53,12 +117,20 @@ def proto(name, interface, nodes, routes, materials):
     return f"PROTO {name} [\n{indent(fields)}\n]\n{{\n{indent(body)}\n}}\n"
 
 
+# The operator's eye in the cab, in the upper structure's frame, looking ahead past the boom.
+CAB_EYE, CAB_TARGET = (0.55, 1.55, 0.75), (6.0, -0.6, -0.2)
+CAB_VIEW = (f"Viewpoint {{ position {vec(*CAB_EYE)} orientation {vec(*orientation(CAB_EYE, CAB_TARGET))}\n"
+            "  fieldOfView 1.1 description IS cabView }")
+
+
 def excavator():
     mats = [("Body", "Material { diffuseColor IS bodyColor specularColor 0.35 0.3 0.2 shininess 0.3 }"),
             ("Dark", material(DARK)),
             ("Steel", material(STEEL, specular=(0.6, 0.6, 0.6), shininess=0.5)),
-            ("Glass", material(GLASS, specular=(0.7, 0.7, 0.7), shininess=0.8)),
-            ("Earth", material(EARTH, specular=(0.05, 0.05, 0.05)))]
+            # See-through, so that the view from the cab shows the site.
+            ("Glass", material(GLASS, specular=(0.7, 0.7, 0.7), shininess=0.8)[:-2] + " transparency 0.6 }"),
+            ("Earth", material(EARTH, specular=(0.05, 0.05, 0.05))),
+            ("Shade", material((0, 0, 0), specular=(0, 0, 0))[:-2] + " transparency 0.55 }")]
 
     # Undercarriage: two rounded tracks with idlers and rollers, a car body and the slewing ring.
     tracks = []
@@ -76,6 +148,7 @@ def excavator():
         tracks.append(box((3.6, 0.12, 0.7), (0, 0.95, z), "Body"))
     tracks.append(box((2.2, 0.45, 1.7), (0, 0.72, 0), "Dark"))
     tracks.append(cylinder(1.0, 0.22, (0, 1.03, 0), "Dark"))
+    tracks.append(shadow(5.2, 3.4, "Shade"))
 
     # Bucket: a J-shaped plate body with teeth, hanging from the stick's end.
     bucket_profile = [(0.85 * x, 0.85 * y) for x, y in
@@ -87,15 +160,15 @@ def excavator():
                                 translation=(0.83, -0.94, z), rotation=(0, 0, 1, -1.45)))
     bucket.append(cylinder(0.12, 1.3, (0, 0, 0), "Steel", axis="z"))
     bucket.append(transform([sphere(0.5, (0, 0, 0), "Earth", scale=(1.0, 0.7, 1.1))],
-                            translation=(0.2, -0.62, 0), extra="scale IS load"))
-    bucket_joint, r_bucket = joint("Bucket", (0.8, -2.3, 0), "pitch", (-1.0, 1.6), bucket)
+                            translation=BUCKET_LOAD, extra="scale IS load"))
+    bucket_joint, r_bucket = joint("Bucket", PIVOTS["bucket"], "pitch", LIMITS["bucket"], bucket)
 
     # Stick: from a short lever above its pin down to the bucket pin.
     stick_line = [(-0.45, 0.7), (0, 0), (0.8, -2.3)]
     stick = [prism(outline(stick_line, [0.35, 0.5, 0.32]), -0.2, 0.2, "Body"),
              cylinder(0.1, 0.55, (0, 0, 0), "Steel", axis="z"),
              bucket_joint]
-    stick_joint, r_stick = joint("Stick", (4.8, 1.5, 0), "pitch", (-0.75, 0.7), stick)
+    stick_joint, r_stick = joint("Stick", PIVOTS["stick"], "pitch", LIMITS["stick"], stick)
 
     # Boom: bent, with its hydraulic ram for the stick along the top.
     boom_line = [(0, 0), (2.4, 2.3), (4.8, 1.5)]
@@ -104,7 +177,7 @@ def excavator():
             rod((1.6, 2.05, 0), (3.4, 2.5, 0), 0.11, "Dark"),
             rod((3.2, 2.45, 0), (4.4, 2.25, 0), 0.06, "Steel"),
             stick_joint]
-    boom_joint, r_boom = joint("Boom", (1.25, 0.7, -0.35), "pitch", (-0.55, 0.5), boom)
+    boom_joint, r_boom = joint("Boom", PIVOTS["boom"], "pitch", LIMITS["boom"], boom)
 
     # Upper structure: deck, engine house, counterweight, cab and the boom's foot.
     upper = [box((3.6, 0.25, 2.6), (-0.3, 0.12, 0), "Body"),
@@ -112,18 +185,19 @@ def excavator():
              box((0.75, 1.2, 2.6), (-2.3, 0.7, 0), "Body"),
              box((1.8, 0.06, 2.2), (-1.1, 1.3, 0), "Dark"),
              cylinder(0.07, 0.6, (-0.6, 1.55, -0.8), "Dark"),
-             box((1.3, 1.6, 1.0), (0.75, 1.05, 0.75), "Body"),
+             box((1.3, 1.6, 1.0), CAB_CENTRE, "Body"),
              box((1.42, 0.1, 1.1), (0.75, 1.88, 0.75), "Dark"),
              box((0.05, 1.0, 0.85), (1.41, 1.25, 0.75), "Glass"),
              box((1.0, 0.85, 0.05), (0.7, 1.25, 1.26), "Glass"),
              box((0.7, 0.75, 0.7), (1.0, 0.45, -0.35), "Dark"),
+             CAB_VIEW,
              boom_joint]
-    swing_joint, r_swing = joint("Swing", (0, 1.14, 0), "swing", (-math.pi, math.pi), upper,
-                                 disk=0.26)
+    swing_joint, r_swing = joint("Swing", PIVOTS["swing"], "swing", SWING_LIMITS, upper)
 
     # Travel: a PlaneSensor beside the undercarriage, kept on the machine's X axis.
     travel = group([
-        "DEF TravelDrag PlaneSensor { enabled IS controls minPosition -5 0 maxPosition 5 0 }",
+        "DEF TravelDrag PlaneSensor { enabled IS controls minPosition -5 0 maxPosition 5 0\n"
+        "  offset IS travelOffset translation_changed IS travelDragged }",
         transform(tracks + [swing_joint], define="TravelJoint", extra="translation IS travel"),
     ])
     routes = [r_swing, r_boom, r_stick, r_bucket,
@@ -137,7 +211,14 @@ def excavator():
         "exposedField SFRotation stick 0 1 0 0",
         "exposedField SFRotation bucket 0 1 0 0",
         "exposedField SFVec3f load 0.01 0.01 0.01  # the earth in the bucket, 1 1 1 when full",
+        "field SFString cabView \"Iz kabiny\"  # the operator's seat, turning with the cab",
     ]
+    for joint_name in JOINTS:
+        kind = "SFVec3f" if joint_name == "travel" else "SFFloat"
+        start = "0 0 0" if joint_name == "travel" else "0"
+        rotation = "SFVec3f" if joint_name == "travel" else "SFRotation"
+        interface += [f"exposedField {kind} {joint_name}Offset {start}",
+                      f"eventOut {rotation} {joint_name}Dragged"]
     return proto("Excavator", interface, [group([travel])], routes, mats)
 
 
@@ -148,8 +229,10 @@ def dump_truck():
             ("Steel", material(STEEL, specular=(0.6, 0.6, 0.6), shininess=0.5)),
             ("Glass", material(GLASS, specular=(0.7, 0.7, 0.7), shininess=0.8)),
             ("Lamp", material((1, 0.95, 0.7), emissive=(0.5, 0.45, 0.3))),
-            ("Earth", material(EARTH, specular=(0.05, 0.05, 0.05)))]
-    body = [box((6.6, 0.35, 1.1), (-0.2, 0.95, 0), "Dark"),
+            ("Earth", material(EARTH, specular=(0.05, 0.05, 0.05))),
+            ("Shade", material((0, 0, 0), specular=(0, 0, 0))[:-2] + " transparency 0.55 }")]
+    body = [shadow(7.4, 2.9, "Shade"),
+            box((6.6, 0.35, 1.1), (-0.2, 0.95, 0), "Dark"),
             box((1.35, 1.7, 2.4), (2.85, 1.95, 0), "Paint"),
             box((0.3, 0.55, 2.4), (2.85, 0.95, 0), "Paint"),
             box((0.05, 0.8, 2.1), (3.53, 2.3, 0), "Glass"),
@@ -158,10 +241,15 @@ def dump_truck():
             box((0.22, 0.3, 2.45), (3.55, 0.85, 0), "Steel"),
             box((0.05, 0.18, 0.35), (3.55, 1.25, 0.9), "Lamp"),
             box((0.05, 0.18, 0.35), (3.55, 1.25, -0.9), "Lamp")]
+    # The wheels roll about their axles (the truck's Z) as `wheels` turns; a spoke on each hub
+    # shows it.
     for x in (2.8, -1.0, -2.35):
         for z in (1.0, -1.0):
-            body.append(cylinder(0.55, 0.42, (x, 0.55, z), "Dark", axis="z"))
-            body.append(cylinder(0.26, 0.44, (x, 0.55, z), "Steel", axis="z"))
+            wheel = [cylinder(WHEEL_RADIUS, 0.42, (0, 0, 0), "Dark", axis="z"),
+                     cylinder(0.26, 0.44, (0, 0, 0), "Steel", axis="z"),
+                     box((0.4, 0.08, 0.46), (0, 0, 0), "Dark")]
+            body.append(transform([transform(wheel, extra="rotation IS wheels")],
+                                  translation=(x, WHEEL_RADIUS, z)))
     bed = [box((4.9, 0.15, 2.4), (2.45, 0.08, 0), "BedPaint"),
            box((4.9, 0.95, 0.1), (2.45, 0.6, 1.15), "BedPaint"),
            box((4.9, 0.95, 0.1), (2.45, 0.6, -1.15), "BedPaint"),
@@ -178,7 +266,8 @@ def dump_truck():
     interface = ["field SFColor color 0.8 0.08 0.06",
                  "field SFColor bedColor 0.75 0.1 0.07",
                  "exposedField SFRotation tip 0 1 0 0  # the bed's hinge, positive lifts its front",
-                 "exposedField SFVec3f load 0.01 0.01 0.01  # the earth in the bed, 1 1 1 when full"]
+                 "exposedField SFVec3f load 0.01 0.01 0.01  # the earth in the bed, 1 1 1 when full",
+                 "exposedField SFRotation wheels 0 0 1 0  # the wheels' turn about their axles"]
     return proto("DumpTruck", interface, [group(body + [bed_frame])], [], mats)
 
 
@@ -268,7 +357,7 @@ def panel_button():
             ("Rim", material((0.2, 0.2, 0.22))),
             ("Ink", material((1, 1, 1), emissive=(0.9, 0.9, 0.9)))]
     parts = [cylinder(0.2, 0.06, (0, 0.03, 0), "Rim"),
-             group(["DEF Press TouchSensor { touchTime IS touchTime }",
+             group(["DEF Press TouchSensor { touchTime IS touchTime isActive IS isActive }",
                     cylinder(0.15, 0.12, (0, 0.08, 0), "Cap"),
                     transform([transform([shape("Cone { bottomRadius 0.08 height 0.2 }", "Ink")],
                                          rotation=(1, 0, 0, -HALF_PI), scale=(1, 1, 0.3))],
@@ -279,7 +368,8 @@ def panel_button():
     interface = ["field SFColor color 0.1 0.7 0.2",
                  "field SFNode label NULL  # an IndexedFaceSet from font.lettering()",
                  "field SFRotation arrow 0 1 0 0  # 0: away from the reader, pi: towards",
-                 "eventOut SFTime touchTime"]
+                 "eventOut SFTime touchTime",
+                 "eventOut SFBool isActive  # TRUE while the button is held down"]
     return proto("PanelButton", interface, [group(parts)], [], mats)
 
 

@@ -147,3 +147,74 @@ def outline(polyline, widths):
         left.append((x + nx * h, y + ny * h))
         right.append((x - nx * h, y - ny * h))
     return right + left[::-1]
+
+
+def orientation(position, target):
+    """The Viewpoint orientation (axis, angle) that looks from `position` at `target`, Y up."""
+    f = [target[i] - position[i] for i in range(3)]
+    n = math.sqrt(sum(c * c for c in f))
+    f = [c / n for c in f]
+    r = [-f[2], 0.0, f[0]]  # f x up
+    n = math.sqrt(sum(c * c for c in r))
+    r = [c / n for c in r]
+    u = [r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]]
+    b = [-c for c in f]
+    # Columns r, u, b form the rotation matrix; turn it into axis and angle.
+    m = [[r[0], u[0], b[0]], [r[1], u[1], b[1]], [r[2], u[2], b[2]]]
+    trace = m[0][0] + m[1][1] + m[2][2]
+    angle = math.acos(max(-1.0, min(1.0, (trace - 1) / 2)))
+    axis = [m[2][1] - m[1][2], m[0][2] - m[2][0], m[1][0] - m[0][1]]
+    n = math.sqrt(sum(c * c for c in axis))
+    axis = [c / n for c in axis] if n > 1e-9 else [0, 1, 0]
+    return (*axis, angle)
+
+
+def script(define, interface, functions):
+    """A Script node both players run: view3dscene (CastleScript) and X_ITE (ECMAScript).
+
+    view3dscene warns at an ECMAScript url that comes before its CastleScript, and X_ITE
+    fetches an unknown castlescript: url and reports the failure. A single data: url with
+    CastleScript's MIME type serves both: view3dscene reads it as CastleScript, X_ITE as
+    ECMAScript. Each function is written once per language and woven so that each language
+    sees its own body and takes the other's for a comment:
+
+        function name(value, time) {/*} castlescript body {*/ ecmascript body }
+
+    CastleScript reads `{...}` as a comment; ECMAScript sees `/*} ... {*/`. So neither body
+    may hold a brace, and neither may hold a double quote or a percent sign (the url is a
+    VRML string that X_ITE percent-decodes).
+    functions: (name, castlescript body, ecmascript body) for events of one value and a time.
+    """
+    woven = []
+    for name, castle, ecma in functions:
+        for body in (castle, ecma):
+            bad = set(body) & set('{}"%')
+            if bad or "*/" in body:
+                raise ValueError(f"{define}.{name}: {sorted(bad)} cannot stand in a woven script")
+        woven.append(f"function {name}(value, time) {{/*}} {castle} {{*/ {ecma} }}")
+    url = "data:text/x-castlescript,\n" + "\n".join(woven) + "\n"
+    return (f"DEF {define} Script {{\n" + indent("\n".join(interface)) +
+            f'\n  url [ "{url}" ]\n}}')
+
+
+def project(eye, target, point, width, height, field_of_view):
+    """Where `point` shows in a width x height view from `eye` looking at `target` (Y up).
+
+    As both players do, the field of view spans the window's smaller side. Returns pixels
+    from the top-left corner, or None behind the eye.
+    """
+    f = [target[i] - eye[i] for i in range(3)]
+    n = math.sqrt(sum(c * c for c in f))
+    f = [c / n for c in f]
+    r = [-f[2], 0.0, f[0]]
+    n = math.hypot(r[0], r[2])
+    r = [c / n for c in r]
+    u = [r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]]
+    d = [point[i] - eye[i] for i in range(3)]
+    depth = sum(d[i] * f[i] for i in range(3))
+    if depth <= 1e-6:
+        return None
+    half = min(width, height) / 2 / math.tan(field_of_view / 2)
+    x = sum(d[i] * r[i] for i in range(3)) / depth * half
+    y = sum(d[i] * u[i] for i in range(3)) / depth * half
+    return (width / 2 + x, height / 2 - y)

@@ -2,10 +2,12 @@
 import math
 import random
 
+import cycle
 import machines
 import font
 from font import lettering, text
-from vrml import box, cylinder, indent, material, num, shape, sphere, transform, vec
+from vrml import (box, children, cylinder, indent, material, num, orientation, project, script, shape,
+                  sphere, transform, vec)
 
 PI = math.pi
 DIRT = material((0.4, 0.26, 0.13), specular=(0.03, 0.03, 0.03), shininess=0.05)
@@ -20,31 +22,29 @@ def header(title, info):
             f'WorldInfo {{\n  title "{title}"\n  info [ {lines} ]\n}}\n')
 
 
-def orientation(position, target):
-    """The Viewpoint orientation (axis, angle) that looks from `position` at `target`, Y up."""
-    f = [target[i] - position[i] for i in range(3)]
-    n = math.sqrt(sum(c * c for c in f))
-    f = [c / n for c in f]
-    r = [-f[2], 0.0, f[0]]  # f x up
-    n = math.sqrt(sum(c * c for c in r))
-    r = [c / n for c in r]
-    u = [r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]]
-    b = [-c for c in f]
-    # Columns r, u, b form the rotation matrix; turn it into axis and angle.
-    m = [[r[0], u[0], b[0]], [r[1], u[1], b[1]], [r[2], u[2], b[2]]]
-    trace = m[0][0] + m[1][1] + m[2][2]
-    angle = math.acos(max(-1.0, min(1.0, (trace - 1) / 2)))
-    axis = [m[2][1] - m[1][2], m[0][2] - m[2][0], m[1][0] - m[0][1]]
-    n = math.sqrt(sum(c * c for c in axis))
-    axis = [c / n for c in axis] if n > 1e-9 else [0, 1, 0]
-    return (*axis, angle)
+# view3dscene's interface font has no Cyrillic: a viewpoint's name in its menu and status line
+# is the Russian name in Latin letters.
+LATIN = dict(zip("абвгдезийклмнопрстуфхцыэ", "abvgdeziyklmnoprstufhcye"))
+LATIN.update({"ё": "yo", "ж": "zh", "ч": "ch", "ш": "sh", "щ": "shch", "ъ": "", "ь": "",
+              "ю": "yu", "я": "ya"})
+
+
+def latin(text):
+    out = []
+    for char in text:
+        low = LATIN.get(char.lower(), char)
+        out.append(low.capitalize() if char != char.lower() else low)
+    return "".join(out)
+
+
+FIELD_OF_VIEW = 0.8
 
 
 def look_at(position, target, description):
-    """A Viewpoint at `position` looking at `target`."""
+    """A Viewpoint at `position` looking at `target`, named in Russian (written in Latin)."""
     return (f"Viewpoint {{\n  position {vec(*position)}\n"
             f"  orientation {vec(*orientation(position, target))}\n"
-            f'  fieldOfView 0.8\n  description "{description}"\n}}\n')
+            f'  fieldOfView {num(FIELD_OF_VIEW)}\n  description "{latin(description)}"\n}}\n')
 
 
 def navigation(kind, speed=4.0):
@@ -92,28 +92,15 @@ def shade(base, rnd, spread):
     return tuple(min(1.0, c * k) for c in base)
 
 
-def hint_board(lines, at, angle):
-    """A notice board on two posts with the controls written on it."""
-    wood = material((0.35, 0.25, 0.15))
-    # As wide as the longest line with a margin, never narrower than it used to be.
-    size = 0.26
-    wide = max(3.8, max(font.width(line) for line in lines) * font.scale(size) + 0.3)
-    post = wide / 2 - 0.3
-    # The posts stand behind the board so that they cover no letter.
-    board = [cylinder(0.08, 2.6, (-post, 1.3, -0.1), wood), cylinder(0.08, 2.6, (post, 1.3, -0.1), wood),
-             box((wide, 1.9, 0.08), (0, 2.1, 0), material((0.95, 0.95, 0.9))),
-             transform([text(lines, size, (0.1, 0.1, 0.3))], translation=(0, font.first_baseline(lines, size, 2.1), 0.05))]
-    return transform(board, translation=at, rotation=(0, 1, 0, angle)) + "\n"
-
-
 def timeline(name, kind, keys, values, period_routes):
     """An interpolator `name`; returns its text and its value routes."""
-    fmt = {"Orientation": lambda v: vec(0, 1, 0, v),
+    # "Axle": an OrientationInterpolator turning about Z (the truck's wheels).
+    fmt = {"Orientation": lambda v: vec(0, 1, 0, v), "Axle": lambda v: vec(0, 0, 1, v),
            "Position": lambda v: vec(*v)}[kind]
     key = " ".join(num(k) for k in keys)
     value = ", ".join(fmt(v) for v in values)
     assert len(keys) == len(values), name
-    node = f"DEF {name} {kind}Interpolator {{\n  key [ {key} ]\n  keyValue [ {value} ]\n}}\n"
+    node = f"DEF {name} {'Orientation' if kind == 'Axle' else kind}Interpolator {{\n  key [ {key} ]\n  keyValue [ {value} ]\n}}\n"
     routes = [f"ROUTE {name}.value_changed TO {target}" for target in period_routes]
     return node, routes
 
@@ -140,71 +127,103 @@ def work_cycle():
     out += look_at((6, 28, 1), (0, 0, -3), "Сверху")
     out += sky() + lights()
 
+    (x0, x1), (z0, z1) = cycle.WORK_AREA
+
     def bump(x, z, rnd):
+        if x0 < x < x1 and z0 < z < z1:
+            return -2.0  # under the work area's own ground, out of sight
+        if -36 <= x <= 10 and -24 <= z <= -2:
+            return 0.0  # the truck's loop runs on the flat
         d = math.hypot(x, z + 3)
         return 0 if d < 14 else 0.4 * math.sin(x * 0.21) * math.cos(z * 0.17) + 0.02 * (d - 14)
     out += terrain(100, 100, 4, bump, grass_color, (-50, -50), 1)
-    # The road the truck takes, the pit being dug and the heap beside it.
-    out += box((60, 0.04, 4), (-20, 0.02, -6), material((0.5, 0.48, 0.44))) + "\n"
-    out += cylinder(2.6, 0.06, (6.8, 0.03, 0), material((0.3, 0.2, 0.1))) + "\n"
-    out += sphere(1.5, (8.8, 0, -2.8), DIRT, scale=(1.2, 0.4, 1.0)) + "\n"
+
+    def pit_colour(x, z, rnd):
+        deep = cycle.pit_depth(x, z) / cycle.PIT_DEPTH
+        return shade(tuple(g + (e - g) * min(1.0, deep * 4) for g, e in zip((0.3, 0.55, 0.2), (0.36, 0.24, 0.12))),
+                     rnd, 0.08)
+    out += terrain(x1 - x0, z1 - z0, 0.5, lambda x, z, rnd: cycle.ground(x, z), pit_colour, (x0, z0), 5)
+    out += road(cycle.loop_path(2.0))
+    out += sphere(1.5, (8.8, 0, -3.4), DIRT, scale=(1.2, 0.4, 1.0)) + "\n"
     out += transform(["Tree { }"], translation=(-3.6, 0, 4.2)) + "\n"
-    out += transform(["Tree { leaves 0.25 0.45 0.12 }"], translation=(-9, 0, -1),
+    out += transform(["Tree { leaves 0.25 0.45 0.12 }"], translation=(-9, 0, 1),
                      rotation=(0, 1, 0, 1.3), scale=(0.8, 0.9, 0.8)) + "\n"
     out += "DEF Digger Excavator { controls FALSE }\n"
-    out += transform(["DEF Truck DumpTruck { }"], translation=(-1.0, 0, -6), rotation=(0, 1, 0, PI),
+    park = (cycle.TRUCK_PARK[0], 0, cycle.TRUCK_PARK[1])
+    out += transform(["DEF Truck DumpTruck { }"], translation=park, rotation=(0, 1, 0, PI),
                      define="TruckPlace") + "\n"
 
     # One clock for the whole cycle so that the machines stay in step.
-    out += "DEF Clock TimeSensor { cycleInterval 24 loop TRUE }\n"
-    dig, full = (0, -0.35, 0.55, -0.6), (0, -0.3, -0.25, 1.3)
-    lifted, over = (0, 0.35, -0.2, 1.3), (PI / 2, 0.42, 0.05, 1.3)
-    dumped, back = (PI / 2, 0.42, 0.4, -0.9), (0, 0.1, 0.3, -0.3)
-    poses = [(0, dig), (0.12, full), (0.2, lifted), (0.34, over), (0.42, dumped), (0.55, back),
-             (0.62, dig), (1, dig)]
-    keys = [k for k, _ in poses]
-    routes = []
+    out += f"DEF Clock TimeSensor {{ cycleInterval {num(cycle.PERIOD)} loop TRUE }}\n"
+    share = lambda keys: [k / cycle.PERIOD for k in keys]
+    times = share([k for k, _ in cycle.EXCAVATOR_KEYS])
+    routes, names = [], []
     for index, joint in enumerate(("swing", "boom", "stick", "bucket")):
-        node, r = timeline(f"{joint.capitalize()}Motion", "Orientation", keys,
-                           [pose[index] for _, pose in poses], [f"Digger.set_{joint}"])
+        name = f"{joint.capitalize()}Motion"
+        node, r = timeline(name, "Orientation", times, [pose[index] for _, pose in cycle.EXCAVATOR_KEYS],
+                           [f"Digger.set_{joint}"])
         out += node
         routes += r
-    empty, fill = (0.01, 0.01, 0.01), (1, 1, 1)
-    node, r = timeline("BucketLoad", "Position", [0, 0.08, 0.12, 0.36, 0.42, 1],
-                       [empty, empty, fill, fill, empty, empty], ["Digger.set_load"])
-    out += node
-    routes += r
-    node, r = timeline("TruckLoad", "Position", [0, 0.36, 0.42, 0.7, 0.72, 1],
-                       [empty, empty, fill, fill, empty, empty], ["Truck.set_load"])
-    out += node
-    routes += r
-    node, r = timeline("TruckDrive", "Position", [0, 0.5, 0.56, 0.66, 0.8, 0.9, 0.96, 1],
-                       [(-1, 0, -6), (-1, 0, -6), (-6, 0, -6), (-45, 0, -6), (-45, 0, -6),
-                        (-6, 0, -6), (-1, 0, -6), (-1, 0, -6)], ["TruckPlace.set_translation"])
-    out += node
-    routes += r
-    names = ["SwingMotion", "BoomMotion", "StickMotion", "BucketMotion", "BucketLoad", "TruckLoad",
-             "TruckDrive"]
+        names.append(name)
+    for name, keys, target in (("BucketLoad", cycle.BUCKET_LOAD_KEYS, "Digger.set_load"),
+                               ("TruckLoad", cycle.TRUCK_LOAD_KEYS, "Truck.set_load")):
+        node, r = timeline(name, "Position", share([k for k, _ in keys]),
+                           [(max(0.01, v),) * 3 for _, v in keys], [target])
+        out += node
+        routes += r
+        names.append(name)
+    trip = cycle.truck_keys()
+    trip_times = share([k[0] for k in trip])
+    for name, kind, values, target in (
+            ("TruckDrive", "Position", [(x, 0, z) for _, x, z, _, _ in trip], "TruckPlace.set_translation"),
+            ("TruckTurn", "Orientation", [h for _, _, _, h, _ in trip], "TruckPlace.set_rotation"),
+            ("TruckWheels", "Axle", [w for _, _, _, _, w in trip], "Truck.set_wheels")):
+        node, r = timeline(name, kind, trip_times, values, [target])
+        out += node
+        routes += r
+        names.append(name)
     routes = [f"ROUTE Clock.fraction_changed TO {n}.set_fraction" for n in names] + routes
     return out + "\n".join(routes) + "\n"
 
 
+def road(path, width=4.0):
+    """A gravel strip along `path` ((x, z, heading) points), just above the flat ground."""
+    left, right = [], []
+    for x, z, heading in path:
+        # The road's side is the heading's left: Ry(heading) turns +Z to (sin, 0, cos).
+        sx, sz = math.sin(heading) * width / 2, math.cos(heading) * width / 2
+        left.append((x + sx, 0.03, z + sz))
+        right.append((x - sx, 0.03, z - sz))
+    points = left + right
+    n = len(path)
+    faces = " ".join(f"{i} {i + 1} {n + i + 1} {n + i} -1" for i in range(n - 1))
+    geometry = ("IndexedFaceSet {\n    solid FALSE\n"
+                f"    coord Coordinate {{ point [ {', '.join(vec(*p) for p in points)} ] }}\n"
+                f"    coordIndex [ {faces} ]\n  }}")
+    return shape(geometry, material((0.5, 0.48, 0.44), specular=(0.05, 0.05, 0.05))) + "\n"
+
+
 # ---------------------------------------------------------------- simulators
 
-EXCAVATOR_HINTS = ["Управление мышью:", "кабина — поворот платформы,", "стрела, рукоять, ковш —",
-                   "тяните вверх или вниз,", "гусеницы — ход вперед/назад"]
+EXCAVATOR_HINTS = ["Тяните мышью: кабину — поворот,",
+                   "стрелу, рукоять, ковш — вверх или вниз,",
+                   "гусеницы — ход вперед или назад."]
 
 
 def earth_color(x, z, rnd):
     return shade((0.5, 0.33, 0.18), rnd, 0.1)
 
 
+SLOPE_OPENING = ((13, 8, 10), (1.5, 1.8, -2))  # eye, target
+TRENCH = (5.5, 10.5)  # where the trench starts and ends, along the excavator's X
+
+
 def slope_simulator():
     out = header("Тренажер экскаватора",
-                 ["Свободная анимация: экскаватор на склоне управляется мышью."])
+                 ["Свободная анимация: экскаватор роет траншею на склоне, управляется мышью."])
     out += library("Excavator")
     out += navigation("EXAMINE", 4)
-    out += look_at((13, 8, 10), (1.5, 1.8, -2), "Общий вид")
+    out += look_at(*SLOPE_OPENING, "Общий вид")
     out += look_at((9, 6, 8), (1.5, 1.5, -1.5), "Экскаватор на склоне")
     out += look_at((2, 3.5, 14), (2, 2, 0), "Сбоку")
     out += look_at((-9, 6, 6), (2, 2, -1), "Сзади")
@@ -217,19 +236,28 @@ def slope_simulator():
         rise = max(0.0, -z - 3.5) * 0.5 + max(0.0, x - 8) * 0.45
         return rise + (rnd.uniform(-0.12, 0.12) if rise > 0.3 else rnd.uniform(-0.03, 0.03))
     out += terrain(60, 50, 2, slope, earth_color, (-24, -30), 2)
+    # The trench to dig runs up the face between two pairs of striped pegs.
+    for x in TRENCH:
+        for z in (-0.9, 0.9):
+            ground = max(0.0, x - 8) * 0.45
+            out += cylinder(0.05, 1.0, (x, ground + 0.5, z), material((0.9, 0.9, 0.9))) + "\n"
+            out += cylinder(0.06, 0.25, (x, ground + 0.88, z), material((0.85, 0.1, 0.05))) + "\n"
     out += "DEF Digger Excavator { }\n"
-    out += hint_board(EXCAVATOR_HINTS, (-6, 0, 5), 0.5)
+    out += heads_up(*SLOPE_OPENING, help_strip(EXCAVATOR_HINTS, 0.11))
     return out
 
 
+CLOSE_OPENING = ((9.5, 5.5, 9), (2.5, 2.1, 0))
+
+
 def close_simulator():
-    out = header("Тренажер экскаватора", ["Свободная анимация: желтый экскаватор крупным планом."])
-    out += library("Excavator")
+    out = header("Тренажер экскаватора",
+                 ["Свободная анимация: желтый экскаватор грузит самосвал, вид и из кабины."])
+    out += library("Excavator", "DumpTruck")
     out += navigation("EXAMINE", 3)
-    out += look_at((9.5, 5.5, 9), (2.5, 2.1, 0), "Крупный план")
+    out += look_at(*CLOSE_OPENING, "Крупный план")
     out += look_at((8.5, 4.5, 7.5), (2.5, 2.0, 0), "Экскаватор")
     out += look_at((3, 3, 12), (3, 2, 0), "Сбоку")
-    out += look_at((2.2, 3.4, 2.3), (7, 1.5, -0.5), "Из кабины")
     out += look_at((-9, 5, 6), (2, 2, 0), "Сзади")
     out += sky() + lights()
 
@@ -237,23 +265,100 @@ def close_simulator():
         return rnd.uniform(-0.04, 0.04) + 0.5 * max(0.0, math.hypot(x, z) - 16) ** 0.8
     out += terrain(60, 60, 1.5, ground, earth_color, (-30, -30), 3)
     out += sphere(1.5, (8, 0, 2.5), DIRT, scale=(1.3, 0.5, 1.0)) + "\n"
-    out += sphere(1.1, (6, 0, -4), DIRT, scale=(1.0, 0.45, 1.3)) + "\n"
+    out += sphere(1.1, (-4, 0, 5), DIRT, scale=(1.0, 0.45, 1.3)) + "\n"
+    # The truck to load, beside the excavator within the bucket's reach.
+    out += transform(["DEF Truck DumpTruck { }"], translation=(1.5, 0, -5.5)) + "\n"
     out += "DEF Digger Excavator { bodyColor 0.98 0.78 0.05 }\n"
-    out += hint_board(EXCAVATOR_HINTS, (-6, 0, 3.5), 0.7)
+    out += heads_up(*CLOSE_OPENING, help_strip(EXCAVATOR_HINTS, 0.11))
     return out
 
 
 # ---------------------------------------------------------------- excanim4: the site with panels
 
-def button_motion(name, button, target, kind, start, end, seconds=2.5):
-    """A TouchSensor-driven motion: a click starts a TimeSensor that runs one interpolation."""
-    node, routes = timeline(f"{name}Move", kind, [0, 1], [start, end], target)
-    # Started long before load and long over, so nothing moves until a button is pressed,
-    # whether the browser counts time from 1970 or from the moment it loaded the world.
-    out = f"DEF {name}Time TimeSensor {{ cycleInterval {num(seconds)} startTime -100 }}\n" + node
-    routes = [f"ROUTE {button}.touchTime TO {name}Time.set_startTime",
-              f"ROUTE {name}Time.fraction_changed TO {name}Move.set_fraction"] + routes
-    return out, routes
+def real(x):
+    """A number CastleScript reads as a float (it keeps integers and floats apart)."""
+    text = num(x)
+    return text if "." in text else text + ".0"
+
+
+class Axis:
+    """One thing a pair of buttons moves: a joint angle (radians) or a distance (metres).
+
+    `outputs`: (eventOut, target) pairs; an angle goes out as an SFRotation about 0 1 0, a
+    distance d as the SFVec3f base + d * direction. `drag`: the excavator joint whose
+    sensor must take the pose over (its `<joint>Dragged` comes in, `<joint>Offset` goes out).
+    """
+
+    def __init__(self, name, limits, start, rate, outputs, base=None, direction=None, drag=None,
+                 extra=None):
+        self.name, self.limits, self.start, self.rate = name, limits, start, rate
+        self.outputs, self.base, self.direction, self.drag = outputs, base, direction, drag
+        self.extra = extra or []  # (eventOut, target, base, direction) for a second vector
+
+    @property
+    def angular(self):
+        return self.base is None
+
+    def castle(self, base, direction):
+        return "vector(" + ", ".join(f"{real(b)} + {real(d)} * at" if d else real(b)
+                                     for b, d in zip(base, direction)) + ")"
+
+    def ecma(self, base, direction):
+        return "new SFVec3f(" + ", ".join(f"{num(b)} + {num(d)} * at" if d else num(b)
+                                          for b, d in zip(base, direction)) + ")"
+
+
+def hold_control(axis, plus, minus):
+    """A Script that moves `axis` while button `plus` or `minus` is held, from wherever it is.
+
+    The world's Tick clock calls it every frame; a held button moves the axis at its rate,
+    clamped at its limits, so it starts where the last press or drag left it and stops at the
+    end of its travel. One script is the only writer of its axis: no two clocks fight.
+    """
+    kind = "SFRotation" if axis.angular else "SFVec3f"
+    lo, hi = axis.limits
+    if axis.angular:
+        pose_cs, pose_js = "vector(0.0, 1.0, 0.0, at)", "new SFRotation(0, 1, 0, at)"
+    else:
+        pose_cs, pose_js = axis.castle(axis.base, axis.direction), axis.ecma(axis.base, axis.direction)
+    sends_cs = [f"pose := {pose_cs}"]
+    sends_js = [f"pose = {pose_js}"]
+    interface = ["eventIn SFTime tick", "eventIn SFBool plus", "eventIn SFBool minus",
+                 f"field SFFloat at {num(axis.start)}", "field SFTime last 0",
+                 "field SFBool up FALSE", "field SFBool down FALSE", f"eventOut {kind} pose"]
+    routes = [f"ROUTE Tick.time TO {axis.name}.tick",
+              f"ROUTE {plus}.isActive TO {axis.name}.plus",
+              f"ROUTE {minus}.isActive TO {axis.name}.minus"]
+    routes += [f"ROUTE {axis.name}.pose TO {target}" for target in axis.outputs]
+    for out, target, base, direction in axis.extra:
+        interface.append(f"eventOut SFVec3f {out}")
+        sends_cs.append(f"{out} := {axis.castle(base, direction)}")
+        sends_js.append(f"{out} = {axis.ecma(base, direction)}")
+        routes.append(f"ROUTE {axis.name}.{out} TO {target}")
+    functions = [("plus", "up := value", "up = value;"), ("minus", "down := value", "down = value;")]
+    if axis.drag:
+        owner, joint = axis.drag
+        interface += [f"eventIn {kind} dragged", f"eventOut {'SFFloat' if axis.angular else 'SFVec3f'} offset"]
+        sends_cs.append("offset := " + ("at" if axis.angular else pose_cs))
+        sends_js.append("offset = " + ("at" if axis.angular else pose_js))
+        # The sensor's rotation axis may come out as 0 -1 0 for a negative turn.
+        functions.append(("dragged",
+                          "at := vector_get(value, 3) * vector_get(value, 1)" if axis.angular
+                          else "at := vector_get(value, 0)",
+                          "at = value.angle * value.y;" if axis.angular else "at = value.x;"))
+        routes += [f"ROUTE {owner}.{joint}Dragged TO {axis.name}.dragged",
+                   f"ROUTE {axis.name}.offset TO {owner}.set_{joint}Offset"]
+    # At most a quarter second a frame: a slow frame moves the axis at its rate, a stall
+    # (the window hidden, the player busy loading) does not make it jump.
+    step = f"{real(axis.rate)} * min(value - last, 0.25)"
+    functions.append((
+        "tick",
+        f"when(or(up, down), at := max({real(lo)}, min({real(hi)}, at + {step} * "
+        f"(if(up, 1.0, 0.0) - if(down, 1.0, 0.0)))); {'; '.join(sends_cs)}); last := value",
+        f"var d = (up ? 1 : 0) - (down ? 1 : 0); if (d != 0) at = Math.max({num(lo)}, "
+        f"Math.min({num(hi)}, at + {step.replace('min(', 'Math.min(')} * d)), {', '.join(sends_js)}; "
+        "last = value;"))
+    return script(axis.name, interface, functions) + "\n", routes
 
 
 def panel(title, x, buttons, labels):
@@ -275,20 +380,94 @@ def panel(title, x, buttons, labels):
         face.append(transform([f"DEF {name} PanelButton {{\n  label {geometry}\n"
                                f"  color {vec(*color)} arrow 0 1 0 {num(arrow)}\n}}"],
                               translation=(bx, 0.06, bz)))
-    return transform(face, translation=(x, 0, 0), rotation=(1, 0, 0, 1.25))
+    return transform(face, translation=(x, 0, 0), rotation=(1, 0, 0, PANEL_TILT))
 
 
-def dashboard(panels, eye, target):
-    """The panels as a strip along the bottom of the view that follows the viewer.
+# The heads-up area: a frame that follows the viewer, HUD_DISTANCE in front of the eye, close
+# enough that no part of the world comes between. Its field of view spans the window's height,
+# so places in it are fractions of that height; view3dscene's default window keeps its tool bar
+# over the top tenth and its status text over the bottom tenth, so the strips stay between.
+HUD_DISTANCE = 0.5
+HUD_HALF_HEIGHT = HUD_DISTANCE * math.tan(FIELD_OF_VIEW / 2)
+HUD_UNIT = 2 * HUD_HALF_HEIGHT  # the window's height
+HELP_SIZE = 0.03 * HUD_UNIT  # line spacing: 3% of the window's height, 12 px in 404
 
-    A ProximitySensor round the whole site reports where the viewer is; the strip starts
-    where the first viewpoint puts it, so it is in place before the viewer first moves.
+
+def hud_y(down):
+    """The height in the heads-up frame of a line `down` (0 top, 1 bottom) of the window."""
+    return HUD_HALF_HEIGHT - down * HUD_UNIT
+
+
+def help_strip(lines, top):
+    """The instructions on a dark band whose top edge is at `top` (a fraction of the height)."""
+    k = font.scale(HELP_SIZE)
+    pad = 0.006 * HUD_UNIT
+    wide = max(font.width(line) for line in lines) * k + 4 * pad
+    high = len(lines) * HELP_SIZE + 2 * pad
+    band = transform([shape(f"Box {{ size {vec(wide, high, pad / 4)} }}",
+                            material((0, 0, 0), specular=(0, 0, 0), emissive=(0.05, 0.08, 0.15))[:-2]
+                            + " transparency 0.25 }")],
+                     translation=(0, hud_y(top) - high / 2, -HUD_DISTANCE - pad / 2))
+    words = transform([text(lines, HELP_SIZE, (1, 0.95, 0.6))],
+                      translation=(0, hud_y(top) - pad - font.CAP * k, -HUD_DISTANCE))
+    return [band, words]
+
+
+def heads_up(eye, target, contents, buttons=()):
+    """`contents` and `buttons` (in the eye's frame: -Z ahead, Y up) kept in front of the viewer.
+
+    A ProximitySensor round the whole site reports where the viewer is and how he looks; the
+    frame starts where the first viewpoint puts it, so it is in place before the viewer first
+    moves. The contents are inside Collision { collide FALSE }: nothing bumps into them. The
+    buttons cannot be: view3dscene picks only what collides, and a button under collide FALSE
+    (or behind a proxy) never feels a press.
     """
-    strip = transform(panels, translation=(0, -0.98, -3.2), scale=(0.29, 0.29, 0.29))
-    hud = transform([strip], define="Dashboard", translation=eye, rotation=orientation(eye, target))
-    return ("DEF Viewer ProximitySensor { size 1000 1000 1000 }\n" + hud + "\n"
-            "ROUTE Viewer.position_changed TO Dashboard.set_translation\n"
-            "ROUTE Viewer.orientation_changed TO Dashboard.set_rotation\n")
+    frame = transform(["Collision {\n  collide FALSE\n" + indent(children(contents)) + "\n}",
+                       *buttons],
+                      define="HeadsUp", translation=eye, rotation=orientation(eye, target))
+    return ("DEF Viewer ProximitySensor { size 1000 1000 1000 }\n" + frame + "\n"
+            "ROUTE Viewer.position_changed TO HeadsUp.set_translation\n"
+            "ROUTE Viewer.orientation_changed TO HeadsUp.set_rotation\n")
+
+
+SITE_HINTS = ["Держите кнопку — машина движется, отпустите — стоп.",
+              "Экскаватор можно и тянуть мышью, как в тренажере."]
+# The crane's slewing (radians), trolley run along the jib and hook drop (metres); the truck's
+# run from its place and its bed's tilt.
+CRANE_SLEW, CRANE_TROLLEY, CRANE_DROP = (-1.2, 1.2), (3.0, 19.0), (2.0, 10.5)
+TRUCK_AT, TRUCK_DRIVE, TRUCK_TIP = (-3, 0, -2), (0.0, 16.0), (0.0, 0.9)
+# The panels along the bottom of the view, above the player's status text.
+SITE_OPENING = ((1, 18, 29), (0, 1.5, -9))
+SITE_DIGGER_AT, CRANE_AT = (3, 0, -7), (-11, 0, -17)
+PANEL_SCALE, PANEL_HEIGHT = 0.036, hud_y(0.8)
+
+
+# The site's buttons: (DEF name, label, arrow angle, colour, x, z on their panel).
+_UP, _DOWN, _LEFT, _RIGHT = 0, PI, PI / 2, -PI / 2
+_GO, _BACK = (0.15, 0.7, 0.2), (0.85, 0.35, 0.1)
+EXCAVATOR_BUTTONS = [("DigLeft", ["Поворот"], _LEFT, _GO, -1.28, -0.2),
+                     ("DigRight", ["Поворот"], _RIGHT, _BACK, -1.28, 0.55),
+                     ("BoomUp", ["Стрела"], _UP, _GO, -0.64, -0.2),
+                     ("BoomDown", ["Стрела"], _DOWN, _BACK, -0.64, 0.55),
+                     ("StickOut", ["Рукоять"], _UP, _GO, 0, -0.2),
+                     ("StickIn", ["Рукоять"], _DOWN, _BACK, 0, 0.55),
+                     ("BucketCurl", ["Ковш"], _UP, _GO, 0.64, -0.2),
+                     ("BucketOpen", ["Ковш"], _DOWN, _BACK, 0.64, 0.55),
+                     ("TravelOn", ["Ход"], _RIGHT, _GO, 1.28, -0.2),
+                     ("TravelBack", ["Ход"], _LEFT, _BACK, 1.28, 0.55)]
+CRANE_BUTTONS = [("SlewLeft", ["Поворот"], _LEFT, _GO, -1.0, -0.2),
+                 ("SlewRight", ["Поворот"], _RIGHT, _BACK, -1.0, 0.55),
+                 ("TrolleyOut", ["Тележка"], _UP, _GO, 0, -0.2),
+                 ("TrolleyIn", ["Тележка"], _DOWN, _BACK, 0, 0.55),
+                 ("HookUp", ["Крюк"], _UP, _GO, 1.0, -0.2),
+                 ("HookDown", ["Крюк"], _DOWN, _BACK, 1.0, 0.55)]
+TRUCK_BUTTONS = [("DriveOut", ["Ход"], _RIGHT, _GO, -0.6, -0.2),
+                 ("DriveBack", ["Ход"], _LEFT, _BACK, -0.6, 0.55),
+                 ("TipUp", ["Кузов"], _UP, _GO, 0.6, -0.2),
+                 ("TipDown", ["Кузов"], _DOWN, _BACK, 0.6, 0.55)]
+PANELS = [("Экскаватор", -3.6, EXCAVATOR_BUTTONS), ("Кран", 0, CRANE_BUTTONS),
+          ("Грузовик", 3.6, TRUCK_BUTTONS)]
+PANEL_TILT = 1.25  # the panels lean back, like a desk
 
 
 def site():
@@ -296,7 +475,7 @@ def site():
                  ["Свободная анимация: машинами управляют кнопки пультов."])
     out += library("Excavator", "DumpTruck", "TowerCrane", "Tree", "PanelButton")
     out += navigation("EXAMINE", 8)
-    eye, target = (0, 12.5, 22), (-1, 4, -9)
+    eye, target = SITE_OPENING
     out += look_at(eye, target, "Площадка и пульты")
     out += look_at((0, 6, 14), (0, 3, -8), "Машины")
     out += look_at((20, 10, 10), (-9, 8.5, -16), "Кран")
@@ -320,76 +499,114 @@ def site():
     out += cylinder(2.2, 0.06, (9.5, 0.03, -7), material((0.32, 0.21, 0.1))) + "\n"
     out += transform(["Tree { }"], translation=(-22, 0, 6)) + "\n"
     out += transform(["Tree { }"], translation=(20, 0, -20), scale=(1.2, 1.2, 1.2)) + "\n"
-    out += transform(["DEF Crane TowerCrane { slew 0 1 0 -0.4 }"], translation=(-11, 0, -17)) + "\n"
-    out += transform(["DEF Digger Excavator { }"], translation=(3, 0, -7)) + "\n"
-    out += transform(["DEF Truck DumpTruck { }"], translation=(-3, 0, -2), define="TruckPlace") + "\n"
+    out += transform(["DEF Crane TowerCrane { slew 0 1 0 -0.4 hook 0 -5 0 cable 1 5 1 }"],
+                     translation=CRANE_AT) + "\n"
+    out += transform(["DEF Digger Excavator { }"], translation=SITE_DIGGER_AT) + "\n"
+    out += transform(["DEF Truck DumpTruck { }"], translation=TRUCK_AT, define="TruckPlace") + "\n"
     out += transform(["DumpTruck { color 0.15 0.35 0.75 bedColor 0.7 0.7 0.7 }"],
                      translation=(12, 0, -13), rotation=(0, 1, 0, 2.3)) + "\n"
 
-    up, down, left, right = 0, PI, PI / 2, -PI / 2
-    go, back = (0.15, 0.7, 0.2), (0.85, 0.35, 0.1)
-    excavator = [("DigLeft", ["Поворот"], left, go, -1.28, -0.2),
-                 ("DigRight", ["Поворот"], right, back, -1.28, 0.55),
-                 ("BoomUp", ["Стрела"], up, go, -0.64, -0.2),
-                 ("BoomDown", ["Стрела"], down, back, -0.64, 0.55),
-                 ("StickOut", ["Рукоять"], up, go, 0, -0.2),
-                 ("StickIn", ["Рукоять"], down, back, 0, 0.55),
-                 ("BucketCurl", ["Ковш"], up, go, 0.64, -0.2),
-                 ("BucketOpen", ["Ковш"], down, back, 0.64, 0.55),
-                 ("TravelOn", ["Ход"], right, go, 1.28, -0.2),
-                 ("TravelBack", ["Ход"], left, back, 1.28, 0.55)]
-    crane = [("SlewLeft", ["Поворот"], left, go, -1.0, -0.2),
-             ("SlewRight", ["Поворот"], right, back, -1.0, 0.55),
-             ("TrolleyOut", ["Тележка"], up, go, 0, -0.2),
-             ("TrolleyIn", ["Тележка"], down, back, 0, 0.55),
-             ("HookUp", ["Крюк"], up, go, 1.0, -0.2),
-             ("HookDown", ["Крюк"], down, back, 1.0, 0.55)]
-    truck = [("DriveOut", ["Ход"], right, go, -0.6, -0.2),
-             ("DriveBack", ["Ход"], left, back, -0.6, 0.55),
-             ("TipUp", ["Кузов"], up, go, 0.6, -0.2),
-             ("TipDown", ["Кузов"], down, back, 0.6, 0.55)]
     labels = {}
-    out += dashboard([panel("Экскаватор", -3.6, excavator, labels), panel("Кран", 0, crane, labels),
-                      panel("Грузовик", 3.6, truck, labels)], eye, target)
+    panels = transform([panel(title, x, buttons, labels) for title, x, buttons in PANELS],
+                       translation=(0, PANEL_HEIGHT, -HUD_DISTANCE), scale=(PANEL_SCALE,) * 3)
+    out += heads_up(eye, target, help_strip(SITE_HINTS, 0.64), [panels])
 
-    motions = [
-        ("DigLeft", "Orientation", 0, PI / 2, ["Digger.set_swing"]),
-        ("DigRight", "Orientation", PI / 2, 0, ["Digger.set_swing"]),
-        ("BoomUp", "Orientation", -0.3, 0.45, ["Digger.set_boom"]),
-        ("BoomDown", "Orientation", 0.45, -0.3, ["Digger.set_boom"]),
-        ("StickOut", "Orientation", -0.6, 0.6, ["Digger.set_stick"]),
-        ("StickIn", "Orientation", 0.6, -0.6, ["Digger.set_stick"]),
-        ("BucketCurl", "Orientation", -0.8, 1.4, ["Digger.set_bucket"]),
-        ("BucketOpen", "Orientation", 1.4, -0.8, ["Digger.set_bucket"]),
-        ("TravelOn", "Position", (0, 0, 0), (3, 0, 0), ["Digger.set_travel"]),
-        ("TravelBack", "Position", (3, 0, 0), (0, 0, 0), ["Digger.set_travel"]),
-        ("SlewLeft", "Orientation", -0.4, 1.2, ["Crane.set_slew"]),
-        ("SlewRight", "Orientation", 1.2, -0.4, ["Crane.set_slew"]),
-        ("TrolleyOut", "Position", (5, 0, 0), (18, 0, 0), ["Crane.set_trolley"]),
-        ("TrolleyIn", "Position", (18, 0, 0), (5, 0, 0), ["Crane.set_trolley"]),
-        ("HookUp", "Position", (0, -10, 0), (0, -3, 0), ["Crane.set_hook"]),
-        ("HookDown", "Position", (0, -3, 0), (0, -10, 0), ["Crane.set_hook"]),
-        ("CableUp", "Position", (1, 10, 1), (1, 3, 1), ["Crane.set_cable"]),
-        ("CableDown", "Position", (1, 3, 1), (1, 10, 1), ["Crane.set_cable"]),
-        ("DriveOut", "Position", (-3, 0, -2), (13, 0, -2), ["TruckPlace.set_translation"]),
-        ("DriveBack", "Position", (13, 0, -2), (-3, 0, -2), ["TruckPlace.set_translation"]),
-        ("TipUp", "Orientation", 0, 0.9, ["Truck.set_tip"]),
-        ("TipDown", "Orientation", 0.9, 0, ["Truck.set_tip"]),
+    limits = machines.LIMITS
+    axes = [
+        (Axis("Swing", limits["swing"], 0, 0.5, ["Digger.set_swing"], drag=("Digger", "swing")),
+         "DigLeft", "DigRight"),
+        (Axis("Boom", limits["boom"], 0, 0.3, ["Digger.set_boom"], drag=("Digger", "boom")),
+         "BoomUp", "BoomDown"),
+        (Axis("Stick", limits["stick"], 0, 0.4, ["Digger.set_stick"], drag=("Digger", "stick")),
+         "StickOut", "StickIn"),
+        (Axis("Bucket", limits["bucket"], 0, 0.6, ["Digger.set_bucket"], drag=("Digger", "bucket")),
+         "BucketCurl", "BucketOpen"),
+        (Axis("Travel", limits["travel"], 0, 1.0, ["Digger.set_travel"], (0, 0, 0), (1, 0, 0),
+              drag=("Digger", "travel")), "TravelOn", "TravelBack"),
+        (Axis("Slew", CRANE_SLEW, -0.4, 0.25, ["Crane.set_slew"]), "SlewLeft", "SlewRight"),
+        (Axis("Trolley", CRANE_TROLLEY, 12, 2.0, ["Crane.set_trolley"], (0, 0, 0), (1, 0, 0)),
+         "TrolleyOut", "TrolleyIn"),
+        # The hook and its cable follow one drop: the hook sinks as the cable grows.
+        (Axis("Hook", CRANE_DROP, 5, 1.5, ["Crane.set_hook"], (0, 0, 0), (0, -1, 0),
+              extra=[("cable", "Crane.set_cable", (1, 0, 1), (0, 1, 0))]), "HookDown", "HookUp"),
+        (Axis("Drive", TRUCK_DRIVE, 0, 3.0, ["TruckPlace.set_translation"], TRUCK_AT, (1, 0, 0)),
+         "DriveOut", "DriveBack"),
+        (Axis("Tip", TRUCK_TIP, 0, 0.3, ["Truck.set_tip"]), "TipUp", "TipDown"),
     ]
+    out += "DEF Tick TimeSensor { loop TRUE }\n"
     routes = []
-    for name, kind, start, end, target in motions:
-        # The hook and its cable share one button and one clock.
-        button = {"CableUp": "HookUp", "CableDown": "HookDown"}.get(name, name)
-        seconds = 6 if button.startswith(("Drive", "Travel")) else 3
-        if name.startswith("Cable"):
-            node, r = timeline(f"{name}Move", kind, [0, 1], [start, end], target)
-            out += node
-            routes += [f"ROUTE {button}Time.fraction_changed TO {name}Move.set_fraction"] + r
-            continue
-        text_, r = button_motion(name, button, target, kind, start, end, seconds)
-        out += text_
+    for axis, plus, minus in axes:
+        node, r = hold_control(axis, plus, minus)
+        out += node
         routes += r
     return out + "\n".join(routes) + "\n"
+
+
+def button_on_screen(name, width, height):
+    """Where the site's button `name` shows in a width x height window, at any viewpoint."""
+    for _, x, buttons in PANELS:
+        for button, _, _, _, bx, bz in buttons:
+            if button == name:
+                y, z = 0.06 + 0.14, bz  # the top of its cap, on the panel
+                tilted = (x + bx, y * math.cos(PANEL_TILT) - z * math.sin(PANEL_TILT),
+                          y * math.sin(PANEL_TILT) + z * math.cos(PANEL_TILT))
+                at = (tilted[0] * PANEL_SCALE, PANEL_HEIGHT + tilted[1] * PANEL_SCALE,
+                      -HUD_DISTANCE + tilted[2] * PANEL_SCALE)
+                return project((0, 0, 0), (0, 0, -1), at, width, height, FIELD_OF_VIEW)
+    raise KeyError(name)
+
+
+def crane_points(slew, trolley, drop):
+    """The crane's trolley and the slab on its hook, in the world."""
+    top = 12.8 + 0.3
+    turn = lambda x, y: (CRANE_AT[0] + x * math.cos(slew), y, CRANE_AT[2] - x * math.sin(slew))
+    return {"trolley": turn(trolley, top + 0.3), "slab": turn(trolley, top - drop - 2.25)}
+
+
+def controls(width, height):
+    """What the user can work from each simulator's opening view, for the players' tests.
+
+    Rows of world, control, the pixel to press, what to do there (a drag by dx, dy pixels or
+    a hold for some seconds) and the pixel where the machine's picture must then change,
+    all from the same model and view the worlds are written from.
+    """
+    rows = []
+    # The cab is dragged sideways, the tracks back along the machine (away from the window's
+    # corners), and the arm's parts round their pivots: the stick and bucket the way that
+    # raises them, the boom the way that lowers it (in row 4's opening view view3dscene turns
+    # no boom for an upward drag at its middle).
+    way = {"boom": -1, "stick": 1, "bucket": 1}
+    for world, (eye, target) in (("excanim3", SLOPE_OPENING), ("excavator10", CLOSE_OPENING)):
+        parts = machines.excavator_points()
+        seen = {k: project(eye, target, v, width, height, FIELD_OF_VIEW) for k, v in parts.items()}
+        for part in ("cab", "boom", "stick", "bucket", "track"):
+            if f"{part}_pivot" in seen:
+                pivot = seen[f"{part}_pivot"]
+                rx, ry = seen[part][0] - pivot[0], seen[part][1] - pivot[1]
+                length = math.hypot(rx, ry)
+                drag = [round(60 * way[part] * ry / length), round(-60 * way[part] * rx / length)]
+            else:
+                drag = [90, 0] if part == "cab" else [-80, 0]
+            rows.append({"world": world, "control": part, "press": seen[part], "drag": drag,
+                         "watch": seen[part]})
+    eye, target = SITE_OPENING
+    digger = machines.excavator_points(place=SITE_DIGGER_AT)
+    crane = crane_points(-0.4, 12, 5)
+    watch = {"BoomUp": digger["stick"], "BucketCurl": digger["tip"], "DigLeft": digger["stick"],
+             "TrolleyOut": crane["trolley"], "HookDown": crane["slab"],
+             "DriveOut": (TRUCK_AT[0] + 1.5, 1.5, TRUCK_AT[2]), "TipUp": (TRUCK_AT[0] + 1, 2, TRUCK_AT[2])}
+    for button, part in watch.items():
+        rows.append({"world": "excanim4", "control": button,
+                     "press": button_on_screen(button, width, height),
+                     "hold": 3.0,
+                     "watch": project(eye, target, part, width, height, FIELD_OF_VIEW)})
+    drag_at = project(eye, target, digger["boom"], width, height, FIELD_OF_VIEW)
+    rows.append({"world": "excanim4", "control": "boom", "press": drag_at, "drag": [0, -40],
+                 "watch": drag_at})
+    for row in rows:
+        row["press"] = [round(c) for c in row["press"]]
+        row["watch"] = [round(c) for c in row["watch"]]
+    return rows
 
 
 def build():

@@ -1,0 +1,148 @@
+// Opens each world in X_ITE, the JavaScript VRML/X3D player, in Debian's chromium without a
+// screen: every world must load with no error or warning on the console, and each control the
+// generator lists (tools/scenes/generate.py --controls 600x404) must move its machine's part
+// when the pointer drags or holds it.
+//
+// Usage: node xite_check.mjs MODULES PAGE CONTROLS.json WORLD.wrl...
+//   MODULES: the node_modules folder holding x_ite and playwright-core (npm, build tree);
+//   PAGE: tests/scenes/xite/page.html. The files are served on 127.0.0.1 only.
+import { createServer } from "node:http";
+import { mkdtempSync, readFileSync, rmSync, existsSync, statSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { createRequire } from "node:module";
+
+const [modules, pagePath, controlsPath, ...worlds] = process.argv.slice(2);
+const require = createRequire(path.join(path.resolve(modules), "x"));
+const { chromium } = require("playwright-core");
+
+const WIDTH = 600, HEIGHT = 404, WATCH = 60;
+// Chromium's own notes about reading the picture back for a screenshot, not the world's.
+const NOT_ABOUT_THE_WORLD = [/GL Driver Message .*GPU stall due to ReadPixels/];
+
+// Serves the page, the player and the worlds' folders, nothing outside them.
+const roots = { "/x_ite/": path.join(path.resolve(modules), "x_ite") };
+for (const world of worlds) roots[`/data/`] = path.dirname(path.resolve(world));
+const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript",
+                ".wrl": "model/vrml", ".css": "text/css", ".json": "application/json",
+                ".png": "image/png", ".wasm": "application/wasm" };
+const server = createServer((request, response) => {
+    const url = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    let file = url === "/page.html" ? path.resolve(pagePath) : null;
+    for (const [prefix, root] of Object.entries(roots)) {
+        if (url.startsWith(prefix)) {
+            const candidate = path.resolve(root, "." + url.slice(prefix.length - 1));
+            if (candidate.startsWith(root + path.sep)) file = candidate;
+        }
+    }
+    if (!file || !existsSync(file) || !statSync(file).isFile()) {
+        response.writeHead(404).end();
+        return;
+    }
+    response.writeHead(200, { "Content-Type": types[path.extname(file)] ?? "application/octet-stream" });
+    response.end(readFileSync(file));
+});
+await new Promise(resolve => server.listen(0, "127.0.0.1", resolve));
+const base = `http://127.0.0.1:${server.address().port}`;
+
+const profile = mkdtempSync(path.join(tmpdir(), "xite-profile-"));
+const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+    headless: true,
+    viewport: { width: WIDTH, height: HEIGHT },
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+});
+
+// Opens a world in a fresh page; returns the page and the console's complaints so far.
+async function open(world) {
+    const page = await context.newPage();
+    const complaints = [];
+    page.on("console", message => {
+        const text = message.text();
+        if (["error", "warning"].includes(message.type()) && !NOT_ABOUT_THE_WORLD.some(re => re.test(text)))
+            complaints.push(`${message.type()}: ${text}`);
+    });
+    page.on("pageerror", error => complaints.push(`page error: ${error}`));
+    page.on("requestfailed", request => complaints.push(`request failed: ${request.url()}`));
+    await page.goto(`${base}/page.html?world=${encodeURIComponent("data/" + path.basename(world))}`);
+    await page.waitForFunction(() => window.loaded !== false, null, { timeout: 90000 });
+    if (await page.evaluate(() => window.loaded) !== true) complaints.push("the world did not load");
+    await page.waitForTimeout(2000);
+    return { page, complaints };
+}
+
+// Pixels that differ by more than 10% of full scale in a square round `centre`.
+async function differing(page, a, b, centre, half = WATCH) {
+    const x = Math.max(0, Math.min(WIDTH - 2 * half, centre[0] - half));
+    const y = Math.max(0, Math.min(HEIGHT - 2 * half, centre[1] - half));
+    return page.evaluate(async ([a, b, x, y, side]) => {
+        const pixels = async data => {
+            const image = await createImageBitmap(await (await fetch("data:image/png;base64," + data)).blob());
+            const canvas = new OffscreenCanvas(image.width, image.height);
+            const context = canvas.getContext("2d");
+            context.drawImage(image, 0, 0);
+            return context.getImageData(x, y, side, side).data;
+        };
+        const [p, q] = [await pixels(a), await pixels(b)];
+        let count = 0;
+        for (let i = 0; i < p.length; i += 4) {
+            if (Math.max(Math.abs(p[i] - q[i]), Math.abs(p[i + 1] - q[i + 1]), Math.abs(p[i + 2] - q[i + 2])) > 25)
+                ++count;
+        }
+        return count;
+    }, [a, b, x, y, 2 * half]);
+}
+
+const shot = async page => (await page.screenshot()).toString("base64");
+// Squares in the corners: ground, sky or the heads-up panels, never a machine.
+const corners = [[30, 30], [WIDTH - 30, 30], [30, HEIGHT - 30], [WIDTH - 30, HEIGHT - 30]];
+const controls = JSON.parse(readFileSync(controlsPath, "utf8"));
+let failures = 0;
+
+for (const world of worlds) {
+    const name = path.basename(world, ".wrl");
+    const { page, complaints } = await open(world);
+    console.log(`${name}: loaded, ${complaints.length} complaints on the console`);
+    for (const line of complaints) console.log(`  ${line}`);
+    failures += complaints.length > 0;
+
+    for (const row of controls.filter(row => row.world === name)) {
+        // Each control from the opening view: the world read again, the pose as it opens.
+        await page.evaluate(() => window.reload());
+        await page.waitForFunction(() => window.loaded !== false, null, { timeout: 90000 });
+        await page.waitForTimeout(1000);
+        const before = await shot(page);
+        const [x, y] = row.press;
+        await page.mouse.move(x, y);
+        await page.mouse.down();
+        if (row.drag) {
+            await page.mouse.move(x + row.drag[0], y + row.drag[1], { steps: 10 });
+        } else {
+            await page.waitForTimeout(row.hold * 1000);
+        }
+        await page.mouse.up();
+        await page.waitForTimeout(500);
+        const after = await shot(page);
+        const moved = await differing(page, before, after, row.watch);
+        let edges = 0;
+        for (const corner of corners) edges = Math.max(edges, await differing(page, before, after, corner, 30));
+        const verdict = [];
+        if (moved < 100) verdict.push("the part did not move");
+        // A press that misses every sensor turns the view instead: then the edges move too.
+        if (edges > 50) verdict.push(`the view turned (${edges} pixels changed at the edges)`);
+        if (complaints.length) verdict.push(...complaints);
+        const action = row.drag ? `drag ${row.drag}` : `hold ${row.hold} s`;
+        console.log(`  ${row.control} at ${row.press} (${action}), watched at ${row.watch}: ` +
+                    `${moved} pixels changed, ${edges} at the edges` +
+                    (verdict.length ? " -- " + verdict.join("; ") : ""));
+        failures += verdict.length > 0;
+        complaints.length = 0;
+    }
+    await page.close();
+}
+
+await context.close();
+server.close();
+rmSync(profile, { recursive: true, force: true });
+process.exitCode = failures ? 1 : 0;
