@@ -10,9 +10,7 @@ Debian's own Python runs it: pyatspi is a Debian package (python3-pyatspi). Each
 in a process of its own, since the client library keeps its first bus for the process's life.
 """
 
-import argparse
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -21,26 +19,11 @@ import traceback
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from e2e import (MODELS, REPO, REST, THUMBNAILS, Failure, Menu, Session, make_workdir,
-                 wait_for)
+from e2e import (HINTS, MODELS, NOTICE_ROWS, REST, THUMBNAILS, Failure, Menu, Session,
+                 make_workdir, scenario_arguments, wait_for)
 from run import expect_player
 
 TITLE = "3D Модели"
-CLOSE = "Закрыть"
-# The notice's first five lines; the panel's rows end where the lines do, trailing blanks left
-# out. Lines 6 and 7 are a web address of 41 characters broken after the 32nd.
-NOTICE = ["Для работы 3D моделей", "экскаваторов необходимо, чтобы на",
-          "Вашем компьютере был установлен", "VRML-плейер.", "Его можно скачать по ссылке:"]
-
-
-def catalogue():
-    """Each row's thumbnail, place and hint, as the catalogue holds them."""
-    source = (REPO / "logic" / "ModelCatalogue.h").read_text(encoding="utf-8")
-    rows = re.findall(r'\{"Image(\d)",\s*\{(\d+), (\d+), (\d+), (\d+)\},\s*"([^"]*)"', source)
-    if len(rows) != 4:
-        raise Failure(f"found {len(rows)} rows in logic/ModelCatalogue.h, not 4")
-    return {int(row): ((int(x), int(y), int(w), int(h)), hint)
-            for row, x, y, w, h, hint in rows}
 
 
 class Bus:
@@ -142,8 +125,8 @@ def objects(session, binary):
     the background not at all; the panel reads the notice, then after a real hover over
     Image2 its description, with a text-changed event."""
     reader, work, desktop, menu, window = start(session, binary)
-    rows = catalogue()
-    expected = [("push button", CLOSE)] + [("push button", rows[row][1]) for row in THUMBNAILS]
+    expected = [("push button", HINTS["Exit"])] + [("push button", HINTS[f"Image{row}"])
+                                                   for row in THUMBNAILS]
     expected.append(("text", ""))
     seen = [(child.getRoleName(), child.name) for child in controls(window)]
     if (window.getRoleName(), window.name) != ("frame", TITLE) or seen != expected:
@@ -152,7 +135,7 @@ def objects(session, binary):
     for row in THUMBNAILS:
         button = controls(window)[row]
         place = tuple(button.queryComponent().getExtents(reader.pyatspi.DESKTOP_COORDS))
-        wanted = (*menu.at(*rows[row][0][:2]), *rows[row][0][2:])
+        wanted = (*menu.at(*THUMBNAILS[row][:2]), *THUMBNAILS[row][2:])
         if place != wanted:
             raise Failure(f"the {describe(button)} lay at {place}, where Image{row} is drawn "
                           f"at {wanted}")
@@ -163,8 +146,7 @@ def objects(session, binary):
         raise Failure("the panel was not read-only text that takes no focus")
 
     lines = text_of(panel).split("\n")
-    if lines[:5] != NOTICE or len(lines) != 7 or \
-            (len(lines[5]), len(lines[6])) != (32, 9) or not lines[5].startswith("http"):
+    if lines != NOTICE_ROWS:
         raise Failure(f"at start the panel read {lines}, not the notice")
 
     reader.pump(0.5)
@@ -228,19 +210,8 @@ SCENARIOS = {"objects": objects, "actions": actions}
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("names", nargs="*", help="scenarios to run (default: all)")
-    parser.add_argument("--list", action="store_true", help="list the scenarios and stop")
-    parser.add_argument("--binary", default=str(REPO / "build-test" / "ui" / "qt" / "modelmenu"))
-    args = parser.parse_args()
-    if args.list:
-        print("\n".join(SCENARIOS))
-        return 0
-    unknown = [name for name in args.names if name not in SCENARIOS]
-    if unknown:
-        parser.error("no such scenario: " + ", ".join(unknown))
-    names = args.names or list(SCENARIOS)
+    args = scenario_arguments(__doc__, SCENARIOS)
+    names = args.names
     if len(names) > 1:
         return max(subprocess.run([sys.executable, __file__, "--binary", args.binary, name])
                    .returncode for name in names)

@@ -9,6 +9,7 @@ the test run's Wine prefix, whose registry names a recording program as the play
 files, with Wine tracing what the menu asks its shell to open.
 """
 
+import argparse
 import json
 import os
 import random
@@ -17,6 +18,7 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 from pathlib import Path
@@ -75,6 +77,25 @@ EXIT_CENTRE = (579, 19)
 
 TOOLS = ["Xvfb", "xdotool", "xwininfo", "xprop", "import", "xclip", "strace", "xdg-open",
          "xdg-mime"]
+
+
+def scenario_arguments(doc, scenarios):
+    """The command line of a script of Linux scenarios: the names to run (all by default),
+    --list, and the menu's binary. Prints the list and exits for --list."""
+    parser = argparse.ArgumentParser(description=doc,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("names", nargs="*", help="scenarios to run (default: all)")
+    parser.add_argument("--list", action="store_true", help="list the scenarios and stop")
+    parser.add_argument("--binary", default=str(REPO / "build-test" / "ui" / "qt" / "modelmenu"))
+    args = parser.parse_args()
+    if args.list:
+        print("\n".join(scenarios))
+        sys.exit(0)
+    unknown = [name for name in args.names if name not in scenarios]
+    if unknown:
+        parser.error("no such scenario: " + ", ".join(unknown))
+    args.names = args.names or list(scenarios)
+    return args
 
 
 class Failure(AssertionError):

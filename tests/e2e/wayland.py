@@ -9,7 +9,6 @@ sway will not run as root: run as root, the scenario starts sway and the menu as
 nobody, in folders of its own.
 """
 
-import argparse
 import json
 import os
 import shutil
@@ -24,7 +23,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from e2e import (EXIT_CENTRE, HERE, PANEL, REPO, REST, WINDOW_SIZE, Desktop, Failure, Shot,
-                 make_workdir, wait_for)
+                 make_workdir, scenario_arguments, wait_for)
 from run import expect_player
 
 APP_ID = "ru.lotmira.modelmenu"
@@ -260,6 +259,7 @@ class Scenario:
         # Two motions: the first one brings the pointer into the window, the second one moves
         # it there, as a real pointer's many do.
         self.pointer.move(*self.at(x - 1, y))
+        time.sleep(0.05)  # apart, so that neither the compositor nor Qt folds them into one
         self.pointer.move(*self.at(x, y))
 
     def click(self, x, y):
@@ -348,16 +348,19 @@ def scale_1(scenario):
     spot = (REST[1][0] + 20, REST[1][1] + 10)
     tip = (spot[0], spot[1] + 20, 60, 8)  # where the tooltip opens, below the pointer
     # A busy machine may be slower to take the first shot than the tooltip is to open: try again.
-    for _ in range(12):
+    for _ in range(5):
         scenario.park()
-        time.sleep(0.8)  # any tooltip gone
+        # Any tooltip gone: with the pointer off the window it stays its whole time, and Qt shows
+        # the next one at once for a while after one hid.
+        time.sleep(5)
         bare = scenario.compositor.screenshot()
         scenario.move(*spot)
+        time.sleep(0.15)  # the menu has set its pointer, well before the tooltip's pause is up
         arrived = scenario.compositor.screenshot()
         time.sleep(1.5)  # the tooltip's pause is half a second
         rested = scenario.compositor.screenshot()
         if scenario.pixels(tip, arrived) == scenario.pixels(tip, bare) != \
-                scenario.pixels(tip, rested):
+                scenario.pixels(tip, rested) and cursor_mark(scenario, bare, arrived, spot):
             break  # the first shot came before the tooltip, the second one with it
     else:
         raise Failure("could not see the pointer over Image1 both before and with its tooltip")
@@ -394,20 +397,9 @@ SCENARIOS = {"scale-1": (scale_1, 1), "scale-2": (scale_2, 2)}
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("names", nargs="*", help="scenarios to run (default: all)")
-    parser.add_argument("--list", action="store_true", help="list the scenarios and stop")
-    parser.add_argument("--binary", default=str(REPO / "build-test" / "ui" / "qt" / "modelmenu"))
-    args = parser.parse_args()
-    if args.list:
-        print("\n".join(SCENARIOS))
-        return 0
-    unknown = [name for name in args.names if name not in SCENARIOS]
-    if unknown:
-        parser.error("no such scenario: " + ", ".join(unknown))
+    args = scenario_arguments(__doc__, SCENARIOS)
     failed = False
-    for name in args.names or SCENARIOS:
+    for name in args.names:
         body, scale = SCENARIOS[name]
         started = time.monotonic()
         scenario = None
