@@ -12,6 +12,8 @@ import sys
 sys.path.insert(0, sys.argv[1])
 import cycle  # noqa: E402
 import machines  # noqa: E402
+import work  # noqa: E402
+import worlds  # noqa: E402
 
 SAMPLES = 2000
 TEETH_INTO_GROUND = 0.05  # how far the teeth may cut below the surface they dig, metres
@@ -38,8 +40,40 @@ def in_bed(point, truck, inner):
     return x0 - margin <= bx <= x1 + margin and z0 - margin <= bz <= z1 + margin
 
 
-def main():
+def simulator_work():
+    """Row 4's dig and dump poses against its pit, its ground and the truck's bed, and the
+    work script's rule (curled at the ground in the dig area; opened over the bed)."""
     problems = []
+    px, pz, radius, depth = worlds.CLOSE_PIT
+    pitch = lambda pose: sum(pose.get(j, 0.0) for j in ("boom", "stick", "bucket"))
+    dig = machines.excavator_points(worlds.CLOSE_DIG_POSE)
+    tip = dig["tip"]
+    if math.hypot(tip[0] - px, tip[2] - pz) > radius:
+        problems.append(f"row 4 dig pose: the teeth at ({tip[0]:.2f}, {tip[2]:.2f}) are outside the pit")
+    if not -TEETH_INTO_GROUND <= tip[1] <= work.TEETH_REACH:
+        problems.append(f"row 4 dig pose: the teeth are {tip[1]:.2f} m from the ground")
+    if pitch(worlds.CLOSE_DIG_POSE) >= work.CURLED:
+        problems.append("row 4 dig pose: the bucket is not curled, it would not fill")
+    dump = machines.excavator_points(worlds.CLOSE_DUMP_POSE)
+    bx, bz, hx, hz = worlds.close_bed()
+    load = dump["load"]
+    if abs(load[0] - bx) >= hx or abs(load[2] - bz) >= hz:
+        problems.append(f"row 4 dump pose: the load at ({load[0]:.2f}, {load[2]:.2f}) is outside the bed")
+    for name in ("tip", "bucket", "load"):
+        if dump[name][1] < machines.BED["top"]:
+            problems.append(f"row 4 dump pose: the bucket's {name} is below the bed's walls")
+    if pitch(worlds.CLOSE_DUMP_POSE) <= work.OPEN:
+        problems.append("row 4 dump pose: the bucket is not open, it would not empty")
+    for name, pose in (("dig", worlds.CLOSE_DIG_POSE), ("dump", worlds.CLOSE_DUMP_POSE)):
+        for joint, angle in pose.items():
+            lo, hi = machines.LIMITS[joint]
+            if not lo <= angle <= hi:
+                problems.append(f"row 4 {name} pose: the {joint} is past its limit")
+    return problems
+
+
+def main():
+    problems = simulator_work()
     deepest = (0.0, None)
     for i in range(SAMPLES + 1):
         t = cycle.PERIOD * i / SAMPLES

@@ -132,8 +132,9 @@ def act(player, row):
 
 
 def check_controls(world, table):
+    # Rows of work poses (no pointer) are for the X_ITE check, which sends them to the script.
     rows = [r for r in json.loads(pathlib.Path(table).read_text())
-            if r["world"] == pathlib.Path(world).stem]
+            if r["world"] == pathlib.Path(world).stem and "press" in r]
     if not rows:
         print(f"{world}: no controls in {table}")
         return 1

@@ -107,7 +107,31 @@ for (const world of worlds) {
     for (const line of complaints) console.log(`  ${line}`);
     failures += complaints.length > 0;
 
-    for (const row of controls.filter(row => row.world === name)) {
+    for (const row of controls.filter(row => row.world === name && row.work)) {
+        // The joints' drags go to the work script as the sensors send them; the bucket fills
+        // at the dig pose and empties into the bed at the dump pose, twice.
+        const seen = await page.evaluate(async work => {
+            const scene = document.querySelector("x3d-canvas").browser.currentScene;
+            const node = name => scene.getNamedNode(name);
+            const seen = [];
+            for (let round = 0; round < 2; ++round) {
+                for (const pose of [work.dig, work.dump]) {
+                    for (const [joint, angle] of Object.entries(pose))
+                        node("Work").getField(joint).setValue(new X3D.SFRotation(0, 1, 0, angle));
+                    await new Promise(resolve => setTimeout(resolve, 300));
+                    seen.push([node("Digger").getField("load").getValue().x, node("Truck").getField("load").getValue().x,
+                               node("Pit").getField("scale").getValue().y]);
+                }
+            }
+            return seen;
+        }, row.work);
+        const want = [[1, 0.01, 0.25], [0.01, 0.34, 0.25], [1, 0.34, 0.5], [0.01, 0.68, 0.5]];
+        const right = want.every((w, i) => w.every((v, j) => Math.abs(seen[i][j] - v) < 0.005));
+        console.log(`  work: bucket, bed and pit after dig, dump, dig, dump: ${JSON.stringify(seen)}` +
+                    (right ? "" : ` -- expected ${JSON.stringify(want)}`));
+        failures += !right;
+    }
+    for (const row of controls.filter(row => row.world === name && row.press)) {
         // Each control from the opening view: the world read again, the pose as it opens.
         await page.evaluate(() => window.reload());
         await page.waitForFunction(() => window.loaded !== false, null, { timeout: 90000 });

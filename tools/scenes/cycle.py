@@ -12,7 +12,7 @@ PI = math.pi
 PERIOD = 40.0  # seconds for one truck load
 
 # The pit: a bowl in front of the excavator, along its arm.
-PIT_CENTRE, PIT_RADIUS, PIT_DEPTH = (7.0, -0.35), 2.0, 0.7
+PIT_CENTRE, PIT_RADIUS, PIT_DEPTH = (6.2, -0.35), 1.8, 0.7
 # The fine ground of the work area (the pit's shape needs it), on lines of the coarse terrain.
 WORK_AREA = ((2.0, 14.0), (-6.0, 6.0))
 
@@ -29,17 +29,22 @@ def ground(x, z):
 
 
 # The excavator: (second, (swing, boom, stick, bucket)); bucket load 0 empty .. 1 full.
-DIG = (0, -0.125, 0.44, -0.34)  # teeth on the pit's far slope
-DRAG = (0, -0.131, -0.169, 0.449)  # halfway, teeth along the pit's bottom
-FULL = (0, -0.22, -0.59, 1.19)  # dragged in and curled, teeth near the pit's bottom
-LIFTED = (0, 0.35, -0.55, 1.35)
-OVER = (PI / 2, 0.49, -0.54, 1.4)  # over the truck's bed, clear of its walls
-DUMPED = (PI / 2, 0.49, -0.14, -0.93)  # opened: the load drops into the bed
-CLEAR = (PI / 2, 0.49, -0.54, 1.2)  # stick and bucket drawn in, over the walls again
-SWUNG = (0.4, 0.49, -0.54, 1.2)  # turned back, clear of the truck
-BACK = (0, 0.2, 0.3, -0.34)
-EXCAVATOR_KEYS = [(0, DIG), (1.5, DRAG), (3, FULL), (5, LIFTED), (8, OVER), (10, DUMPED), (11, DUMPED), (12.5, CLEAR),
-                  (14.5, SWUNG), (16, BACK), (17.5, DIG), (PERIOD, DIG)]
+# Backhoe digging: the teeth go in at the pit's far slope and the stick drags them in along its
+# bottom while the bucket curls (solved from the machine's model for teeth at the pit's surface).
+DIG = (0, -0.155, 0.64, -0.185)  # teeth on the pit's far slope, bucket open
+BITE = (0, -0.26, 0.7, -0.64)
+DRAG = (0, -0.335, 0.62, -0.885)  # teeth along the pit's bottom
+CURL = (0, -0.38, 0.415, -1.035)
+FULL = (0, -0.35, -0.125, -1.225)  # dragged in and curled, coming up out of the pit
+LIFTED = (0, 0.35, -0.55, -1.4)
+OVER = (PI / 2, 0.49, -0.54, -1.55)  # over the truck's bed, clear of its walls
+DUMPED = (PI / 2, 0.49, -0.14, 0.85)  # opened: the load drops into the bed
+CLEAR = (PI / 2, 0.49, -0.54, -1.25)  # stick and bucket drawn in, over the walls again
+SWUNG = (0.4, 0.49, -0.54, -1.25)  # turned back, clear of the truck
+BACK = (0, 0.2, 0.5, -0.4)
+EXCAVATOR_KEYS = [(0, DIG), (0.75, BITE), (1.5, DRAG), (2.25, CURL), (3, FULL), (5, LIFTED), (8, OVER),
+                  (10, DUMPED), (11, DUMPED), (12.5, CLEAR), (14.5, SWUNG), (16, BACK), (17.5, DIG),
+                  (PERIOD, DIG)]
 BUCKET_LOAD_KEYS = [(0, 0), (1.5, 0), (3, 1), (9.5, 1), (10.5, 0), (PERIOD, 0)]
 
 # The truck: parked by the excavator facing -X, it drives a loop (west along the road, a

@@ -8,7 +8,7 @@ import math
 
 import font
 from vrml import (beam, box, children, cylinder, group, indent, material, num, orientation,
-                  outline, prism, rod, shape, sphere, transform, vec)
+                  outline, prism, real, rod, script, shape, sphere, transform, vec)
 
 HALF_PI = math.pi / 2
 
@@ -16,15 +16,17 @@ HALF_PI = math.pi / 2
 # The swing turns all the way round: its sensor is left unclamped (VRML's min > max).
 SWING_LIMITS = (0.0, -1.0)
 LIMITS = {"swing": (-100.0, 100.0), "boom": (-0.55, 0.5), "stick": (-0.75, 0.7),
-          "bucket": (-1.0, 1.6), "travel": (-5.0, 5.0)}
+          "bucket": (-1.7, 1.1), "travel": (-5.0, 5.0)}
 JOINTS = ("swing", "boom", "stick", "bucket", "travel")
 # Each joint's pivot in its parent's frame: the swing on the undercarriage, the boom on the
 # upper structure, the stick at the boom's end, the bucket at the stick's end.
 PIVOTS = {"swing": (0, 1.14, 0), "boom": (1.25, 0.7, -0.35), "stick": (4.8, 1.5, 0),
           "bucket": (0.8, -2.3, 0)}
 CAB_CENTRE = (0.75, 1.05, 0.75)  # in the upper structure
-BUCKET_TIP = (0.85, -1.05, 0)  # the teeth, in the bucket's frame
-BUCKET_LOAD = (0.2, -0.62, 0)  # the middle of the earth it holds
+# A backhoe's bucket: its mouth and teeth face the machine, so curling it (a negative turn)
+# brings the teeth in towards the cab and up, and opening it (positive) tips the load out.
+BUCKET_TIP = (-0.85, -1.05, 0)  # the teeth, in the bucket's frame
+BUCKET_LOAD = (-0.2, -0.62, 0)  # the middle of the earth it holds
 WHEEL_RADIUS = 0.55
 # The truck's bed, in the truck's frame: its floor and the inner faces of its walls.
 BED = {"x": (-3.0, 1.7), "z": (-1.1, 1.1), "floor": 1.3, "top": 2.2}
@@ -53,7 +55,7 @@ def excavator_points(pose=None, place=(0, 0, 0), heading=0.0):
     arm's pivots (boom_pivot, stick_pivot, bucket_pivot).
     """
     pose = dict.fromkeys(JOINTS, 0.0) | (pose or {})
-    in_bucket = {"bucket": (0.1, -0.5, 0), "tip": BUCKET_TIP, "load": BUCKET_LOAD}
+    in_bucket = {"bucket": (-0.1, -0.5, 0), "tip": BUCKET_TIP, "load": BUCKET_LOAD}
     in_stick = {"stick": (0.4, -1.1, 0)} | {
         k: _add(PIVOTS["bucket"], _pitch(v, pose["bucket"])) for k, v in in_bucket.items()}
     in_stick["bucket_pivot"] = PIVOTS["bucket"]
@@ -64,6 +66,24 @@ def excavator_points(pose=None, place=(0, 0, 0), heading=0.0):
     in_base = {"track": (0, 0.5, 1.5)} | {
         k: _add(PIVOTS["swing"], _turn(v, pose["swing"])) for k, v in in_upper.items()}
     return {k: _add(place, _turn(_add(v, (pose["travel"], 0, 0)), heading)) for k, v in in_base.items()}
+
+# The hydraulic rams: (the joint they move, the barrel's anchor in the parent's frame, the
+# rod's anchor in the joint's own frame, barrel length, rod length, radius, sideways offsets).
+# The barrel turns about its anchor to aim at the rod's end, which the joint carries round.
+RAMS = [("boom", (1.55, 0.4), (2.0, 1.45), 1.6, 1.6, 0.11, (-0.4, 0.4)),
+        ("stick", (1.7, 2.2), (-0.45, 0.7), 1.9, 1.6, 0.12, (0.0,)),
+        ("bucket", (0.4, -0.1), (0.25, 0.2), 1.3, 1.3, 0.09, (0.0,))]
+
+
+def ram_span(name, angle):
+    """The barrel's anchor and the rod's end, in the parent's XY plane, for a joint angle."""
+    for joint_name, anchor, end, *_ in RAMS:
+        if joint_name == name:
+            px, py, _ = PIVOTS[name]
+            ex, ey, _ = _pitch((*end, 0), angle)
+            return anchor, (px + ex, py + ey)
+    raise KeyError(name)
+
 
 DARK = (0.13, 0.13, 0.14)
 STEEL = (0.55, 0.56, 0.58)
@@ -77,6 +97,48 @@ LABEL = font.scale(0.13)  # button labels as large as the Text they replace
 def shadow(length, width, mat):
     """A soft dark patch on the ground under a machine: sun from high up, no shadow maps."""
     return box((length, 0.01, width), (0, 0.015, 0), mat)
+
+
+def rams():
+    """Each ram's barrel and rod shapes (by the joint's parent) and the Script that aims them.
+
+    The joint's Transform reports every turn, however it came (a drag, a button, an
+    interpolator); the script turns the barrel towards the rod's end and puts the rod there,
+    so the rod slides in and out of the barrel as the joint moves.
+    Returns {joint: [barrel, rod]}, the Script and its routes.
+    """
+    parts, interface, functions, routes = {}, [], [], []
+    for name, (ax, ay), (bx, by), barrel, stroke, radius, sides in RAMS:
+        cap = name.capitalize()
+        z = PIVOTS[name][2]
+        (_, _), (ex, ey) = ram_span(name, 0.0)
+        turn = (0, 0, 1, math.atan2(ey - ay, ex - ax))
+        parts[name] = [
+            transform([cylinder(radius, barrel, (barrel / 2, 0, dz), "Dark", axis="x") for dz in sides],
+                      translation=(ax, ay, z), rotation=turn, define=f"{cap}Barrel"),
+            transform([cylinder(radius * 0.55, stroke, (-stroke / 2, 0, dz), "Steel", axis="x")
+                       for dz in sides], translation=(ex, ey, z), rotation=turn, define=f"{cap}Rod")]
+        px, py, _ = PIVOTS[name]
+        interface += [f"eventIn SFRotation {name}", f"eventOut SFRotation {name}Turn",
+                      f"eventOut SFVec3f {name}End"]
+        dx = f"{real(px - ax)} + cos(t) * {real(bx)} - sin(t) * {real(by)}"
+        dy = f"{real(py - ay)} + sin(t) * {real(bx)} + cos(t) * {real(by)}"
+        functions.append((
+            name,
+            f"t := vector_get(value, 3) * vector_get(value, 1); dx := {dx}; dy := {dy}; "
+            "a := arccos(dx / sqrt(dx * dx + dy * dy)); "
+            f"{name}Turn := vector(0.0, 0.0, 1.0, if(dy < 0.0, 0.0 - a, a)); "
+            f"{name}End := vector({real(ax)} + dx, {real(ay)} + dy, {real(z)})",
+            f"var t = value.angle * value.y; var dx = {dx.replace('cos', 'Math.cos').replace('sin', 'Math.sin')}; "
+            f"var dy = {dy.replace('cos', 'Math.cos').replace('sin', 'Math.sin')}; "
+            f"{name}Turn = new SFRotation(0, 0, 1, Math.atan2(dy, dx)); "
+            f"{name}End = new SFVec3f({num(ax)} + dx, {num(ay)} + dy, {num(z)});"))
+        routes += [f"ROUTE {cap}Joint.rotation_changed TO Rams.{name}",
+                   f"ROUTE Rams.{name}Turn TO {cap}Barrel.set_rotation",
+                   f"ROUTE Rams.{name}Turn TO {cap}Rod.set_rotation",
+                   f"ROUTE Rams.{name}End TO {cap}Rod.set_translation"]
+    interface += ["field SFFloat t 0", "field SFFloat dx 0", "field SFFloat dy 0", "field SFFloat a 0"]
+    return parts, script("Rams", interface, functions), routes
 
 
 def joint(name, pivot, kind, limits, body, controls="controls"):
@@ -151,31 +213,32 @@ def excavator():
     tracks.append(shadow(5.2, 3.4, "Shade"))
 
     # Bucket: a J-shaped plate body with teeth, hanging from the stick's end.
-    bucket_profile = [(0.85 * x, 0.85 * y) for x, y in
+    bucket_profile = [(-0.85 * x, 0.85 * y) for x, y in
                       [(0.2, 0.12), (-0.25, 0.0), (-0.42, -0.45), (-0.3, -0.95), (0.15, -1.2),
                        (0.85, -1.12), (0.5, -0.8), (0.12, -0.72), (0.1, -0.3)]]
     bucket = [prism(bucket_profile, -0.6, 0.6, "Body")]
     for z in (-0.45, -0.15, 0.15, 0.45):
         bucket.append(transform([shape("Cone { bottomRadius 0.09 height 0.32 }", "Dark")],
-                                translation=(0.83, -0.94, z), rotation=(0, 0, 1, -1.45)))
+                                translation=(-0.83, -0.94, z), rotation=(0, 0, 1, 1.45)))
     bucket.append(cylinder(0.12, 1.3, (0, 0, 0), "Steel", axis="z"))
     bucket.append(transform([sphere(0.5, (0, 0, 0), "Earth", scale=(1.0, 0.7, 1.1))],
                             translation=BUCKET_LOAD, extra="scale IS load"))
+    ram_parts, ram_script, ram_routes = rams()
     bucket_joint, r_bucket = joint("Bucket", PIVOTS["bucket"], "pitch", LIMITS["bucket"], bucket)
 
     # Stick: from a short lever above its pin down to the bucket pin.
     stick_line = [(-0.45, 0.7), (0, 0), (0.8, -2.3)]
     stick = [prism(outline(stick_line, [0.35, 0.5, 0.32]), -0.2, 0.2, "Body"),
              cylinder(0.1, 0.55, (0, 0, 0), "Steel", axis="z"),
+             *ram_parts["bucket"],
              bucket_joint]
     stick_joint, r_stick = joint("Stick", PIVOTS["stick"], "pitch", LIMITS["stick"], stick)
 
-    # Boom: bent, with its hydraulic ram for the stick along the top.
+    # Boom: bent, with the stick's ram along its top.
     boom_line = [(0, 0), (2.4, 2.3), (4.8, 1.5)]
     boom = [prism(outline(boom_line, [0.55, 0.62, 0.42]), -0.26, 0.26, "Body"),
             cylinder(0.12, 0.6, (0, 0, 0), "Steel", axis="z"),
-            rod((1.6, 2.05, 0), (3.4, 2.5, 0), 0.11, "Dark"),
-            rod((3.2, 2.45, 0), (4.4, 2.25, 0), 0.06, "Steel"),
+            *ram_parts["stick"],
             stick_joint]
     boom_joint, r_boom = joint("Boom", PIVOTS["boom"], "pitch", LIMITS["boom"], boom)
 
@@ -191,6 +254,7 @@ def excavator():
              box((1.0, 0.85, 0.05), (0.7, 1.25, 1.26), "Glass"),
              box((0.7, 0.75, 0.7), (1.0, 0.45, -0.35), "Dark"),
              CAB_VIEW,
+             *ram_parts["boom"],
              boom_joint]
     swing_joint, r_swing = joint("Swing", PIVOTS["swing"], "swing", SWING_LIMITS, upper)
 
@@ -200,7 +264,7 @@ def excavator():
         "  offset IS travelOffset translation_changed IS travelDragged }",
         transform(tracks + [swing_joint], define="TravelJoint", extra="translation IS travel"),
     ])
-    routes = [r_swing, r_boom, r_stick, r_bucket,
+    routes = [r_swing, r_boom, r_stick, r_bucket, *ram_routes,
               "ROUTE TravelDrag.translation_changed TO TravelJoint.set_translation"]
     interface = [
         "field SFColor bodyColor 1 0.5 0.05",
@@ -219,7 +283,7 @@ def excavator():
         rotation = "SFVec3f" if joint_name == "travel" else "SFRotation"
         interface += [f"exposedField {kind} {joint_name}Offset {start}",
                       f"eventOut {rotation} {joint_name}Dragged"]
-    return proto("Excavator", interface, [group([travel])], routes, mats)
+    return proto("Excavator", interface, [group([travel]), ram_script], routes, mats)
 
 
 def dump_truck():

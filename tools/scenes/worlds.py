@@ -5,9 +5,10 @@ import random
 import cycle
 import machines
 import font
+import work
 from font import lettering, text
-from vrml import (box, children, cylinder, indent, material, num, orientation, project, script, shape,
-                  sphere, transform, vec)
+from vrml import (box, children, cylinder, indent, material, num, orientation, project, real, script,
+                  shape, sphere, transform, vec)
 
 PI = math.pi
 DIRT = material((0.4, 0.26, 0.13), specular=(0.03, 0.03, 0.03), shininess=0.05)
@@ -211,7 +212,8 @@ EXCAVATOR_HINTS = ["Тяните мышью: кабину — поворот,",
 
 
 def earth_color(x, z, rnd):
-    return shade((0.5, 0.33, 0.18), rnd, 0.1)
+    # Darker than the machines' paint, so that an orange or yellow machine stands out.
+    return shade((0.4, 0.27, 0.16), rnd, 0.1)
 
 
 SLOPE_OPENING = ((13, 8, 10), (1.5, 1.8, -2))  # eye, target
@@ -248,6 +250,30 @@ def slope_simulator():
 
 
 CLOSE_OPENING = ((9.5, 5.5, 9), (2.5, 2.1, 0))
+# Row 4's dig area: a bowl in front of the machine, on its arm's line (x, z, radius, depth),
+# inside a patch of fine ground laid on lines of the coarse terrain; the truck beside it.
+CLOSE_PIT = (6.6, -0.35, 1.6, 0.6)
+CLOSE_PATCH = ((4.5, 9.0), (-3.0, 1.5))
+CLOSE_TRUCK = (1.5, 0, -5.5)
+CLOSE_TRIP = 10.0  # how far the truck drives off to tip its load, metres
+# Poses that do row 4's work: teeth at the pit's surface with the bucket curled, and the full
+# bucket opened over the bed, clear of its walls (the kinematics test holds them to it).
+CLOSE_DIG_POSE = {"swing": 0.0, "boom": -0.32, "stick": 0.7, "bucket": -1.38}
+CLOSE_DUMP_POSE = {"swing": PI / 2, "boom": 0.5, "stick": -0.1, "bucket": 0.0}
+CLOSE_HINTS = EXCAVATOR_HINTS + ["Ковш в яме сожмите — наберет грунт;",
+                                 "над кузовом раскройте; самосвал — щелчком."]
+
+
+def close_pit_depth(x, z):
+    px, pz, radius, depth = CLOSE_PIT
+    r = math.hypot(x - px, z - pz) / radius
+    return depth * max(0.0, 1 - r * r)
+
+
+def close_bed():
+    """The bed's inside in the world: centre x, z and half length, half width."""
+    (x0, x1), (z0, z1) = machines.BED["x"], machines.BED["z"]
+    return (CLOSE_TRUCK[0] + (x0 + x1) / 2, CLOSE_TRUCK[2] + (z0 + z1) / 2, (x1 - x0) / 2, (z1 - z0) / 2)
 
 
 def close_simulator():
@@ -260,26 +286,51 @@ def close_simulator():
     out += look_at((3, 3, 12), (3, 2, 0), "Сбоку")
     out += look_at((-9, 5, 6), (2, 2, 0), "Сзади")
     out += sky() + lights()
+    (x0, x1), (z0, z1) = CLOSE_PATCH
 
     def ground(x, z, rnd):
+        if x0 < x < x1 and z0 < z < z1:
+            return -2.0  # under the dig area's own ground
         return rnd.uniform(-0.04, 0.04) + 0.5 * max(0.0, math.hypot(x, z) - 16) ** 0.8
     out += terrain(60, 60, 1.5, ground, earth_color, (-30, -30), 3)
+
+    def pit_colour(x, z, rnd):
+        # The dig area shows darker, freshly turned earth.
+        return shade((0.3, 0.2, 0.12) if close_pit_depth(x, z) > 0 else (0.4, 0.27, 0.16), rnd, 0.08)
+    # The bowl is drawn at its full depth and flattened by its Transform's Y scale, which the
+    # work script deepens with each bucket.
+    out += transform([terrain(x1 - x0, z1 - z0, 0.5, lambda x, z, rnd: -close_pit_depth(x, z),
+                              pit_colour, (x0, z0), 6)], define="Pit", scale=(1, 0.01, 1)) + "\n"
     out += sphere(1.5, (8, 0, 2.5), DIRT, scale=(1.3, 0.5, 1.0)) + "\n"
     out += sphere(1.1, (-4, 0, 5), DIRT, scale=(1.0, 0.45, 1.3)) + "\n"
-    # The truck to load, beside the excavator within the bucket's reach.
-    out += transform(["DEF Truck DumpTruck { }"], translation=(1.5, 0, -5.5)) + "\n"
+    # The truck to load, beside the excavator within the bucket's reach; a click sends it off
+    # to tip its load and back.
+    out += transform(["DEF TruckPress TouchSensor { }", "DEF Truck DumpTruck { }"],
+                     translation=CLOSE_TRUCK, define="TruckPlace") + "\n"
     out += "DEF Digger Excavator { bodyColor 0.98 0.78 0.05 }\n"
-    out += heads_up(*CLOSE_OPENING, help_strip(EXCAVATOR_HINTS, 0.11))
-    return out
+    out += heads_up(*CLOSE_OPENING, help_strip(CLOSE_HINTS, 0.11))
+    # Started long before the world opens: idle until the truck is clicked (view3dscene
+    # counts the world's time from its opening).
+    out += "DEF Trip TimeSensor { cycleInterval 16 startTime -100 }\n"
+    tx, ty, tz = CLOSE_TRUCK
+    far = (tx + CLOSE_TRIP, ty, tz)
+    keys = [0, 0.4, 0.6, 1]
+    routes = ["ROUTE TruckPress.touchTime TO Trip.startTime"]
+    for name, kind, k, values, target in (
+            ("TripDrive", "Position", keys, [CLOSE_TRUCK, far, far, CLOSE_TRUCK], "TruckPlace.set_translation"),
+            ("TripWheels", "Axle", keys, [0, -CLOSE_TRIP / machines.WHEEL_RADIUS,
+                                          -CLOSE_TRIP / machines.WHEEL_RADIUS, 0], "Truck.set_wheels"),
+            ("TripTip", "Orientation", [0, 0.42, 0.5, 0.58, 1], [0, 0, 0.8, 0, 0], "Truck.set_tip")):
+        node, r = timeline(name, kind, k, values, [target])
+        out += node
+        routes += [f"ROUTE Trip.fraction_changed TO {name}.set_fraction"] + r
+    px, pz, radius, _ = CLOSE_PIT
+    node, r = work.work_script((px, pz, radius, 0.0), close_bed())
+    out += node
+    return out + "\n".join(routes + r) + "\n"
 
 
 # ---------------------------------------------------------------- excanim4: the site with panels
-
-def real(x):
-    """A number CastleScript reads as a float (it keeps integers and floats apart)."""
-    text = num(x)
-    return text if "." in text else text + ".0"
-
 
 class Axis:
     """One thing a pair of buttons moves: a joint angle (radians) or a distance (metres).
@@ -606,6 +657,9 @@ def controls(width, height):
     for row in rows:
         row["press"] = [round(c) for c in row["press"]]
         row["watch"] = [round(c) for c in row["watch"]]
+    # The work row 4 does, for the X_ITE check to send to its script (no pointer).
+    rows.append({"world": "excavator10", "control": "work",
+                 "work": {"dig": CLOSE_DIG_POSE, "dump": CLOSE_DUMP_POSE}})
     return rows
 
 
