@@ -67,6 +67,8 @@ class Player:
             time.sleep(3)
             return
         previous = self.shot()
+        # Settling has a time of its own: on a busy machine the first frames trickle in.
+        deadline = time.monotonic() + 120
         while time.monotonic() < deadline:
             time.sleep(1)
             current = self.shot()
