@@ -59,6 +59,7 @@ def trials():
                 script.run(event, env, value, time)
                 after.append({name: _plain(v) for name, v in env.items()})
             out.append({"world": world.name, "script": script.name, "url": script.field_values()["url"][0],
+                        "types": {d.name: d.type for d in script.declarations()},
                         "start": {name: _plain(v) for name, v in script.start().items()},
                         "events": [[event, _plain(value), time] for event, value, time in script.trial],
                         "after": after})

@@ -310,9 +310,9 @@ class Work:
         return work
 
     def _trial(self):
-        """Events to try the script with: a drag held and let go, a drag past a joint's limit
-        and one about the sensor's upturned axis, then the work steps as drags (or buttons), a
-        frame each, and the truck's trip."""
+        """Events to try the script with: a drag held and let go, a drag past a joint's limit,
+        one about the sensor's upturned axis, the tracks to the end of their travel, then the
+        work steps as drags (or buttons), a frame each, and the truck's trip."""
         events, time = [], 0.0
 
         def send(axis, value):
@@ -338,6 +338,8 @@ class Work:
         tick()
         send("travel", -1.0)
         tick()
+        send("travel", self.travel_max)  # as far as it may go, to the last digit
+        tick()
         send("travel", 0.0)
         send("swing", 0.0)
         tick()
@@ -346,6 +348,11 @@ class Work:
                 send(axis, value)
             tick()
         if self.truck and self.truck.mode == "trip":
+            # Sent off with the bucket over its road (refused), then with the bucket clear.
+            events.append(("go", time, time))
+            send("swing", 0.0)
+            send("boom", 0.3)
+            tick()
             events += [("go", time, time), ("away", True, time), ("trip", 0.3, time), ("trip", 0.6, time)]
             tick()
             events += [("go", time, time), ("away", False, time)]

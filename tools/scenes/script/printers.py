@@ -11,6 +11,8 @@ from vrml.numbers import num, real
 ATOM = 100  # a name, a number, a call: needs no parentheses
 _LEVEL = {"*": 20, "/": 20, "+": 10, "-": 10, "<": 5, ">": 5, "<=": 5, ">=": 5, "and": 4, "or": 3}
 _INDEX = {"x": 0, "y": 1, "z": 2, "angle": 3}
+# How each language spells the operators: the same in all three but for `and` and `or`.
+ARITHMETIC = {op: op for op in ("+", "-", "*", "/", "<", ">", "<=", ">=")}
 
 
 def _wrap(text, level, least):
@@ -60,7 +62,7 @@ class Printer:
         return self.operation(e.op, left, right)
 
     def operation(self, op, left, right):
-        return f"{left} {op} {right}"
+        return f"{left} {self.OPERATORS[op]} {right}"
 
     def number(self, x):
         if x >= 0:
@@ -80,6 +82,7 @@ class Printer:
 
 
 class CastleScript(Printer):
+    OPERATORS = ARITHMETIC | {"and": "and", "or": "or"}
     FUNCTIONS = {"acos": "arccos"}
 
     def positive(self, x):
@@ -99,7 +102,9 @@ class CastleScript(Printer):
         return f"vector_get({name}, {_INDEX[which]})"
 
     def operation(self, op, left, right):
-        return f"{op}({left}, {right})" if op in ("and", "or") else f"{left} {op} {right}"
+        if op in ("and", "or"):  # functions in CastleScript
+            return f"{self.OPERATORS[op]}({left}, {right})"
+        return super().operation(op, left, right)
 
     def call(self, function, args):
         return f"{self.FUNCTIONS.get(function, function)}({', '.join(args)})"
@@ -123,7 +128,7 @@ class CastleScript(Printer):
 class ECMAScript(Printer):
     """Without braces (the woven url cannot hold them): a conditional statement is a `? :`
     over comma-joined assignments."""
-    LOGIC = {"and": "&&", "or": "||"}
+    OPERATORS = ARITHMETIC | {"and": "&&", "or": "||"}
 
     def positive(self, x):
         return num(x)
@@ -136,9 +141,6 @@ class ECMAScript(Printer):
 
     def part(self, name, which):
         return f"{name}.{which}"
-
-    def operation(self, op, left, right):
-        return f"{left} {self.LOGIC.get(op, op)} {right}"
 
     def call(self, function, args):
         return f"Math.{function}({', '.join(args)})"
@@ -161,6 +163,7 @@ class ECMAScript(Printer):
 
 class Python(Printer):
     """Statements to run with the script's fields as the names (see script.node)."""
+    OPERATORS = ARITHMETIC | {"and": "and", "or": "or"}
     FUNCTIONS = {"cos": "math.cos", "sin": "math.sin", "sqrt": "math.sqrt", "acos": "math.acos"}
 
     def positive(self, x):
