@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The machines' work against the ground, the pits and the trucks, from the generator's own model.
 
-Row 1: its fixed work cycle. Rows 2-4: the work scripts' rule (work.py), run in Python with
+Row 1: its fixed work cycle. Rows 2-4: the work scripts' rule (rules/work.py), run in Python with
 the same statements the players run, against the machine's model. Row 3's crane: its own
 script driven through its job, against the site as the world draws it.
 

@@ -63,15 +63,22 @@ def heads_up(eye, target, contents, buttons=()):
 
 
 class Panels:
-    """Console sections along the bottom of the view: each a title and buttons (DEF name, label
-    lines, arrow angle, colour, x, z on the panel), leaning back like a desk. Buttons with the
-    same words share one drawing of them."""
+    """Console sections along the bottom of the view, leaning back like a desk: each a title,
+    its place across the view and its pairs of buttons (the upper's DEF name and arrow angle,
+    the lower's, their words and their place across the panel). Buttons with the same words
+    share one drawing of them."""
 
     TILT = 1.25  # the panels lean back, like a desk
     SCALE, HEIGHT = 0.036, hud_y(0.8)
+    UPPER, LOWER = (0.15, 0.7, 0.2), (0.85, 0.35, 0.1)  # the pairs' colours
+    ROWS = (-0.2, 0.55)  # where the pairs' upper and lower buttons sit on the panel
 
     def __init__(self, sections):
-        self.sections = sections
+        # (title, x, [(DEF name, label lines, arrow angle, colour, x, z on the panel)])
+        self.sections = [(title, x, [button for upper, upper_arrow, lower, lower_arrow, words, bx in pairs
+                                     for button in ((upper, [words], upper_arrow, self.UPPER, bx, self.ROWS[0]),
+                                                    (lower, [words], lower_arrow, self.LOWER, bx, self.ROWS[1]))])
+                         for title, x, pairs in sections]
 
     def node(self):
         labels = {}

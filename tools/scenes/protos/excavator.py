@@ -2,13 +2,13 @@
 by the user through a sensor beside it; the work script of the world sets the joints."""
 import math
 
+from geometry import orientation, outline
 from model.excavator import (BUCKET_HALF_WIDTH, BUCKET_LOAD, BUCKET_PROFILE, CAB_CENTRE, JOINTS, PIVOTS,
                              RAMS, TRACK_LENGTH, TRACK_SHOES, ram_span)
-from protos import DARK, EARTH, GLASS, SHADE, STEEL
+from protos import DARK, EARTH, SHADE, STEEL
 from script.node import Script
 from script.tree import Assign, Name, Part, acos, angle_of, choose, rotation, sqrt, vector, vector2
 from vrml.build import box, cone, cylinder, group, material, prism, sphere, transform
-from geometry import orientation, outline
 from vrml.nodes import IS, Declaration, Node, Proto, Raw, Route
 
 HALF_PI = math.pi / 2

@@ -13,6 +13,7 @@ math.cos(0.3), `choose(1 < 2, a, b)` is a), so the same function serves a model 
 Python at generation time and a rule the players run.
 """
 import math
+import operator
 
 OPERATORS = ("+", "-", "*", "/", "<", ">", "<=", ">=", "and", "or")
 FUNCTIONS = {"cos": math.cos, "sin": math.sin, "sqrt": math.sqrt, "acos": math.acos, "abs": abs,
@@ -24,48 +25,26 @@ def is_number(x):
 
 
 class Expr:
-    """An expression; the operators build bigger ones, folding what is known."""
-
-    def __add__(self, other):
-        return binary("+", self, other)
-
-    def __radd__(self, other):
-        return binary("+", other, self)
-
-    def __sub__(self, other):
-        return binary("-", self, other)
-
-    def __rsub__(self, other):
-        return binary("-", other, self)
-
-    def __mul__(self, other):
-        return binary("*", self, other)
-
-    def __rmul__(self, other):
-        return binary("*", other, self)
-
-    def __truediv__(self, other):
-        return binary("/", self, other)
-
-    def __rtruediv__(self, other):
-        return binary("/", other, self)
+    """An expression; Python's operators build bigger ones (see `binary`), folding what is
+    known."""
 
     def __neg__(self):
         return Neg(self)
 
-    def __lt__(self, other):
-        return binary("<", self, other)
-
-    def __gt__(self, other):
-        return binary(">", self, other)
-
-    def __le__(self, other):
-        return binary("<=", self, other)
-
-    def __ge__(self, other):
-        return binary(">=", self, other)
-
     __hash__ = object.__hash__
+
+
+def _operator(op, swapped):
+    if swapped:
+        return lambda self, other: binary(op, other, self)
+    return lambda self, other: binary(op, self, other)
+
+
+for _name, _op in (("add", "+"), ("sub", "-"), ("mul", "*"), ("truediv", "/")):
+    setattr(Expr, f"__{_name}__", _operator(_op, False))
+    setattr(Expr, f"__r{_name}__", _operator(_op, True))
+for _name, _op in (("lt", "<"), ("gt", ">"), ("le", "<="), ("ge", ">=")):
+    setattr(Expr, f"__{_name}__", _operator(_op, False))
 
 
 class Int(Expr):
@@ -126,6 +105,10 @@ class Make(Expr):
         self.kind, self.args = kind, list(args)
 
 
+_FOLD = {"+": operator.add, "-": operator.sub, "*": operator.mul, "/": operator.truediv,
+         "<": operator.lt, ">": operator.gt, "<=": operator.le, ">=": operator.ge}
+
+
 def _negative(x):
     return is_number(x) and x < 0
 
@@ -134,29 +117,22 @@ def binary(op, a, b):
     """a op b, folded when both are known, and kept short: nothing added or multiplied by one
     where it changes nothing, and a negative constant turned into the other sign's operation."""
     if is_number(a) and is_number(b):
-        return {"+": lambda: a + b, "-": lambda: a - b, "*": lambda: a * b, "/": lambda: a / b,
-                "<": lambda: a < b, ">": lambda: a > b, "<=": lambda: a <= b, ">=": lambda: a >= b}[op]()
+        return _FOLD[op](a, b)
     if op in ("+", "-") and is_number(b) and isinstance(a, Binary) and a.op in ("+", "-") \
             and is_number(a.right):
         # (e + k1) - k2 is e + (k1 - k2): the constants added up here.
         sign = 1 if a.op == "+" else -1
         return binary("+", a.left, sign * a.right + (b if op == "+" else -b))
-    if op == "+":
-        if is_number(a):  # the constant last, where its sign can turn into the operation's
+    if op in ("+", "-"):
+        if op == "+" and is_number(a):  # the constant last, where its sign can turn into the operation's
             a, b = b, a
         if is_number(b) and b == 0:
             return a
+        flipped = "-" if op == "+" else "+"
         if _negative(b):
-            return Binary("-", a, -b)
+            return Binary(flipped, a, -b)
         if isinstance(b, Binary) and b.op == "*" and _negative(b.left):
-            return Binary("-", a, binary("*", -b.left, b.right))
-    if op == "-":
-        if is_number(b) and b == 0:
-            return a
-        if _negative(b):
-            return Binary("+", a, -b)
-        if isinstance(b, Binary) and b.op == "*" and _negative(b.left):
-            return Binary("+", a, binary("*", -b.left, b.right))
+            return Binary(flipped, a, binary("*", -b.left, b.right))
     if op == "*":
         for one, other in ((a, b), (b, a)):
             if is_number(one) and one == 0:
@@ -202,24 +178,25 @@ def fmax(*xs):
     return _call("max", *xs) if len(xs) == 2 else fmax(xs[0], fmax(*xs[1:]))
 
 
+def _joined(op, conditions, absorbing):
+    """The conditions joined by `op`; a known one folds (False ends an `and`, True an `or`)."""
+    first, *rest = conditions
+    if not rest:
+        return first
+    rest = _joined(op, rest, absorbing)
+    if is_number(first):
+        return absorbing if bool(first) == absorbing else rest
+    return Binary(op, first, rest)
+
+
 def both(*conditions):
     """All the conditions hold."""
-    if len(conditions) == 1:
-        return conditions[0]
-    first, rest = conditions[0], both(*conditions[1:])
-    if is_number(first) or isinstance(first, bool):
-        return rest if first else False
-    return Binary("and", first, rest)
+    return _joined("and", conditions, False)
 
 
 def either(*conditions):
     """One of the conditions holds."""
-    if len(conditions) == 1:
-        return conditions[0]
-    first, rest = conditions[0], either(*conditions[1:])
-    if is_number(first) or isinstance(first, bool):
-        return True if first else rest
-    return Binary("or", first, rest)
+    return _joined("or", conditions, True)
 
 
 def negate(condition):

@@ -5,7 +5,7 @@ USEd after; a node without a name may stand only once. A ROUTE may name only wha
 has DEFed before it, and an instance of a PROTO needs the PROTO declared before it (a Proto
 among a world's statements is its declaration).
 """
-from vrml.nodes import IS, Declaration, Node, Proto, Raw, Route, Rows
+from vrml.nodes import IS, Node, Proto, Raw, Route, Rows
 from vrml.numbers import num, vec
 
 HEADER = "#VRML V2.0 utf8\n# Written by tools/scenes/generate.py; edit the generator, not this file.\n\n"

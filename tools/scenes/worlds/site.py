@@ -71,29 +71,19 @@ BOXES = [footprint(*ROOF), footprint(*STACK, top=1.8),
          (CRANE_AT[0] - 2, CRANE_AT[0] + 2, CRANE_AT[2] - 2, CRANE_AT[2] + 2, 13.0),
          PARKED_TRUCK]
 
-# The site's buttons: (DEF name, label, arrow angle, colour, x, z on their panel).
+# The site's buttons in pairs on their panels: the upper one (green) and the lower one
+# (orange), with their arrows' angles, their words and their place across the panel.
 _UP, _DOWN, _LEFT, _RIGHT = 0, math.pi, math.pi / 2, -math.pi / 2
-_GO, _BACK = (0.15, 0.7, 0.2), (0.85, 0.35, 0.1)
-EXCAVATOR_BUTTONS = [("DigLeft", ["Поворот"], _LEFT, _GO, -1.28, -0.2),
-                     ("DigRight", ["Поворот"], _RIGHT, _BACK, -1.28, 0.55),
-                     ("BoomUp", ["Стрела"], _UP, _GO, -0.64, -0.2),
-                     ("BoomDown", ["Стрела"], _DOWN, _BACK, -0.64, 0.55),
-                     ("StickOut", ["Рукоять"], _UP, _GO, 0, -0.2),
-                     ("StickIn", ["Рукоять"], _DOWN, _BACK, 0, 0.55),
-                     ("BucketCurl", ["Ковш"], _UP, _GO, 0.64, -0.2),
-                     ("BucketOpen", ["Ковш"], _DOWN, _BACK, 0.64, 0.55),
-                     ("TravelOn", ["Ход"], _RIGHT, _GO, 1.28, -0.2),
-                     ("TravelBack", ["Ход"], _LEFT, _BACK, 1.28, 0.55)]
-CRANE_BUTTONS = [("SlewLeft", ["Поворот"], _LEFT, _GO, -1.0, -0.2),
-                 ("SlewRight", ["Поворот"], _RIGHT, _BACK, -1.0, 0.55),
-                 ("TrolleyOut", ["Тележка"], _UP, _GO, 0, -0.2),
-                 ("TrolleyIn", ["Тележка"], _DOWN, _BACK, 0, 0.55),
-                 ("HookUp", ["Крюк"], _UP, _GO, 1.0, -0.2),
-                 ("HookDown", ["Крюк"], _DOWN, _BACK, 1.0, 0.55)]
-TRUCK_BUTTONS = [("DriveOut", ["Ход"], _RIGHT, _GO, -0.6, -0.2),
-                 ("DriveBack", ["Ход"], _LEFT, _BACK, -0.6, 0.55),
-                 ("TipUp", ["Кузов"], _UP, _GO, 0.6, -0.2),
-                 ("TipDown", ["Кузов"], _DOWN, _BACK, 0.6, 0.55)]
+EXCAVATOR_BUTTONS = [("DigLeft", _LEFT, "DigRight", _RIGHT, "Поворот", -1.28),
+                     ("BoomUp", _UP, "BoomDown", _DOWN, "Стрела", -0.64),
+                     ("StickOut", _UP, "StickIn", _DOWN, "Рукоять", 0),
+                     ("BucketCurl", _UP, "BucketOpen", _DOWN, "Ковш", 0.64),
+                     ("TravelOn", _RIGHT, "TravelBack", _LEFT, "Ход", 1.28)]
+CRANE_BUTTONS = [("SlewLeft", _LEFT, "SlewRight", _RIGHT, "Поворот", -1.0),
+                 ("TrolleyOut", _UP, "TrolleyIn", _DOWN, "Тележка", 0),
+                 ("HookUp", _UP, "HookDown", _DOWN, "Крюк", 1.0)]
+TRUCK_BUTTONS = [("DriveOut", _RIGHT, "DriveBack", _LEFT, "Ход", -0.6),
+                 ("TipUp", _UP, "TipDown", _DOWN, "Кузов", 0.6)]
 PANELS = Panels([("Экскаватор", -3.6, EXCAVATOR_BUTTONS), ("Кран", 0, CRANE_BUTTONS),
                  ("Грузовик", 3.6, TRUCK_BUTTONS)])
 # Each held axis: (its script, limits, start, rate a second, the button that adds, the one

@@ -8,7 +8,7 @@ from protos.trees import TREE
 from protos.truck import DUMP_TRUCK
 from scenery import dirt, navigation, point_colours, road, sky, terrain, timeline, viewpoint
 from vrml.build import sphere, transform
-from vrml.nodes import Node, Route, Scene
+from vrml.nodes import Node, Scene
 
 GRASS = (0.3, 0.55, 0.2)
 PIT_EARTH = (0.4, 0.27, 0.13)
