@@ -40,7 +40,7 @@ for (const trial of trials) {
     for (const [field, value] of Object.entries(trial.start)) context[field] = fromJSON(trial.types[field], value);
     // The url's text after its scheme, as the player reads it.
     vm.runInContext(trial.url.slice(trial.url.indexOf(",") + 1), context, { filename: name });
-    const problems = [];
+    const problems = trial.events.length ? [] : ["no events to try it with"];
     trial.events.forEach(([event, value, time], index) => {
         context[event](fromJSON(trial.types[event], value), time);
         const expected = trial.after[index];

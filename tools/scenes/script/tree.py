@@ -227,10 +227,6 @@ def turn_y(angle):
     return rotation((0, 1, 0), angle)
 
 
-def part(name, which):
-    return Part(name, which)
-
-
 def angle_of(name):
     """The signed turn of an SFRotation about 0 1 0 (a sensor may give its axis as 0 -1 0)."""
     return Part(name, "angle") * Part(name, "y")
@@ -246,13 +242,3 @@ class When:
 
     def __init__(self, condition, *statements):
         self.condition, self.statements = condition, list(statements)
-
-
-def names(statements):
-    """The names the statements assign, in the order they first do."""
-    out = []
-    for statement in statements:
-        for name in ([statement.name] if isinstance(statement, Assign) else names(statement.statements)):
-            if name not in out:
-                out.append(name)
-    return out

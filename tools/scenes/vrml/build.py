@@ -1,5 +1,5 @@
 """Builders of the nodes the worlds are made of: transforms, shapes, materials and the solids
-(boxes, the unit spheres, cones and cylinders scaled where used, beams, rods, prisms)."""
+(boxes, the unit spheres, cones and cylinders scaled where used, rods, prisms, lattices)."""
 import math
 
 import geometry
@@ -80,13 +80,6 @@ def sphere(radius, at, mat, scale=None):
 def cone(bottom_radius, height, mat, at=None, rotation=None):
     return transform([shape(UNIT_CONE, mat)], translation=at, rotation=rotation,
                      scale=(bottom_radius, height, bottom_radius))
-
-
-def beam(a, b, thickness, mat, z=0.0, depth=None):
-    """A box from point a to point b in the XY plane, at depth z."""
-    dx, dy = b[0] - a[0], b[1] - a[1]
-    size = (math.hypot(dx, dy), thickness, depth if depth is not None else thickness)
-    return box(size, ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, z), mat, rotation=(0, 0, 1, math.atan2(dy, dx)))
 
 
 def rod(a, b, radius, mat):

@@ -50,10 +50,6 @@ class Node:
         """What the writer writes after the declarations."""
         return self.fields
 
-    def with_fields(self, **fields):
-        """A copy with further fields (a new node, not a use of this one)."""
-        return Node(self.type, **(self.fields | fields))
-
 
 class Proto:
     """A PROTO: its interface (Declarations), its body (nodes) and its routes. `flat`: its body

@@ -26,6 +26,7 @@ class _Scope:
 class Writer:
     def __init__(self):
         self.scopes = []
+        self.declared = set()  # the PROTOs declared so far
 
     # ------------------------------------------------------------ the world
 
@@ -34,7 +35,6 @@ class Writer:
         out = [HEADER]
         lines = ", ".join(_string(line) for line in scene.info)
         out.append(f"WorldInfo {{\n  title {_string(scene.title)}\n  info [ {lines} ]\n}}\n")
-        self.declared = set()
         for statement in scene.statements:
             out.append(self.proto(statement) if isinstance(statement, Proto) else self.statement(statement, "  ") + "\n")
         return "".join(out)
