@@ -2,8 +2,9 @@
 
 A named node is DEFed where it first stands in its scope (the world, or a PROTO's body) and
 USEd after; a node without a name may stand only once. A ROUTE may name only what its scope
-has DEFed before it, and an instance of a PROTO needs the PROTO declared before it (a Proto
-among a world's statements is its declaration).
+has DEFed before it, and only events its end's interface has (a PROTO's or a Script's; a
+built-in node's are not checked); an instance of a PROTO needs the PROTO declared before it
+(a Proto among a world's statements is its declaration).
 """
 from vrml.nodes import IS, Node, Proto, Raw, Route, Rows
 from vrml.numbers import num, vec
@@ -56,11 +57,14 @@ class Writer:
     def route(self, route):
         scope = self.scopes[-1]
         ends = []
-        for end in (route.source, route.target):
+        for end, event, kinds in ((route.source, route.event, ("eventOut", "_changed")),
+                                  (route.target, route.target_event, ("eventIn", "set_"))):
             name = end if isinstance(end, str) else end.name
-            if scope.named.get(name) is None or (not isinstance(end, str) and scope.named[name] is not end):
-                raise ValueError(f"ROUTE from {route.source!r} to {route.target!r}: {name} is not DEFed "
-                                 f"before it in {scope.what}")
+            node = scope.named.get(name)
+            if node is None or (not isinstance(end, str) and node is not end):
+                raise ValueError(f"ROUTE {name}.{event}: {name} is not DEFed before it in {scope.what}")
+            if not _has_event(node, event, *kinds):
+                raise ValueError(f"ROUTE {name}.{event}: {_type(node)} has no {kinds[0]} {event}")
             ends.append(name)
         return f"ROUTE {ends[0]}.{route.event} TO {ends[1]}.{route.target_event}"
 
@@ -128,6 +132,18 @@ class Writer:
             separator = {str: ", ", tuple: ","}.get(type(value[0]), " ")
             return "[ " + separator.join(self.value(v, unit) for v in value) + " ]"
         raise TypeError(f"cannot write {value!r}")
+
+
+def _has_event(node, event, kind, affix):
+    """Whether a PROTO instance or a Script has the event (an exposedField's too, as
+    set_<field> or <field>_changed); a built-in node is taken at its word."""
+    interface = node.type.interface if isinstance(node.type, Proto) else node.declarations()
+    if not interface:
+        return True
+    kinds = {d.name: d.kind for d in interface}
+    field = event[len(affix):] if affix == "set_" and event.startswith(affix) else \
+        event[:-len(affix)] if affix == "_changed" and event.endswith(affix) else None
+    return kinds.get(event) in (kind, "exposedField") or kinds.get(field) == "exposedField"
 
 
 def _type(node):
