@@ -61,11 +61,12 @@ class Lift:
     slew); start: the opening slew, trolley and drop; keeps: what the load keeps out of (a
     Keep's top may use `stacked`, 1 while the slab lies on the stack, and `laid`, 1 once it
     lies on the roof, at `lx`, `lz`); stack: where the slab lies first (x, z, its top); mark:
-    where it is laid (x, z, the roof's top)."""
+    where it is laid (x, z, the roof's top); job: the crane's job as requests (axis, value),
+    what the tests send the script."""
 
-    def __init__(self, place, start, keeps, stack, mark):
+    def __init__(self, place, start, keeps, stack, mark, job=()):
         self.place, self.start, self.keeps = place, start, list(keeps)
-        self.stack, self.mark = stack, mark
+        self.stack, self.mark, self.job = stack, mark, list(job)
         self._script = None
 
     def tick(self):
@@ -144,6 +145,8 @@ class Lift:
         lift.functions["tick"] = self.tick()
         for name, value in self.fields().items():
             lift.field("SFFloat", name, value)
+        # The job, a request and a frame at a time.
+        lift.trial = [event for axis, value in self.job for event in ((axis, value, 0.0), ("tick", 0.0, 0.0))]
         return lift
 
     def routes(self, crane, slab, laid):

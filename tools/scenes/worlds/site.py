@@ -172,11 +172,8 @@ def crane_rule():
                        round(high + 0.35, 1), pad=round(far + 0.05, 1)),
              # Beyond the site's flat ground the terrain rolls, up to 0.6 m.
              lift.Keep("rolling ground", -60, 60, -80, -24, 0.6)]
-    rule = lift.Lift(CRANE_AT, CRANE_START, keeps, (STACK[1][0], STACK[1][2], STACK_TOP + slab_high),
-                     (MARK[0], MARK[1], ROOF_TOP))
-    rule.script().trial = [event for axis, value in crane_job() for event in
-                           ((axis, value, 0.0), ("tick", 0.0, 0.0))]
-    return rule
+    return lift.Lift(CRANE_AT, CRANE_START, keeps, (STACK[1][0], STACK[1][2], STACK_TOP + slab_high),
+                     (MARK[0], MARK[1], ROOF_TOP), crane_job())
 
 
 def rule():
