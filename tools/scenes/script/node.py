@@ -19,7 +19,6 @@ printout beside it on each script's `trial` (a table of events).
 """
 import math
 
-from script import tree
 from script.printers import CASTLESCRIPT, ECMASCRIPT, PYTHON
 from vrml.nodes import Declaration, Node
 
@@ -40,7 +39,6 @@ class Script(Node):
         self.interface.append(Declaration("eventIn", kind, name))
         if statements:
             self.functions[name] = list(statements)
-        return tree.Name("value")
 
     def event_out(self, kind, name):
         self.interface.append(Declaration("eventOut", kind, name))

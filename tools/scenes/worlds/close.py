@@ -2,12 +2,12 @@
 it; a click on the truck sends it off to tip its load and back."""
 import math
 
-from model import truck as truck_model
-from rules import work
-from scenery import dirt, navigation, sky, terrain, timeline, viewpoint
 from hud import heads_up, help_strip
+from model import truck as truck_model
 from protos.excavator import EXCAVATOR
 from protos.truck import DUMP_TRUCK
+from rules import work
+from scenery import dirt, navigation, sky, terrain, timeline, viewpoint
 from vrml.build import sphere, transform
 from vrml.nodes import Node, Scene
 from worlds.simulator import EXCAVATOR_HINTS, digger, drags, pit_stages, work_cycle, work_row

@@ -5,9 +5,9 @@ import math
 
 from geometry import project
 from model import excavator
+from protos.excavator import EXCAVATOR
 from rules import work
 from scenery import FIELD_OF_VIEW, point_colours, terrain
-from protos.excavator import EXCAVATOR
 from vrml.nodes import Node
 
 EXCAVATOR_HINTS = ["Тяните мышью: кабину — поворот,",

@@ -2,10 +2,10 @@
 piles the spoil on a heap to its left."""
 import math
 
-from rules import work
-from scenery import dirt, navigation, sky, terrain, viewpoint
 from hud import heads_up, help_strip
 from protos.excavator import EXCAVATOR
+from rules import work
+from scenery import dirt, navigation, sky, terrain, viewpoint
 from script.tree import fmax
 from vrml.build import cylinder, material, sphere, transform
 from vrml.nodes import Node, Scene
