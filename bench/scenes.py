@@ -18,7 +18,10 @@ import tempfile
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-WORLDS = ["excanim1", "excanim3", "excanim4", "excavator10"]
+# The generator's table of worlds, a world a line, its name first.
+WORLDS = [line.split()[0] for line in subprocess.run(
+    ["python3", str(ROOT / "tools" / "scenes" / "generate.py"), "--list"],
+    check=True, capture_output=True, text=True).stdout.splitlines()]
 
 
 def render(world, frames, workdir):

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """The machines' work against the ground, the pits and the trucks, from the generator's own model.
 
-Row 1: its fixed work cycle. Rows 2-4: the work scripts' rule (work.py), run in Python with
+Row 1: its fixed work cycle. Rows 2-4: the work scripts' rule (rules/work.py), run in Python with
 the same statements the players run, against the machine's model. Row 3's crane: its own
 script driven through its job, against the site as the world draws it.
 
-The excavator's parts come from machines.excavator_points (the PROTO's pivots and frames), the
-poses and the truck's trip from cycle.py (what the interpolators are written from). The cycle
+The excavator's parts come from model/excavator.py (the PROTO's pivots and frames), the poses
+and the truck's trip from model/cycle.py (what the interpolators are written from). The cycle
 is sampled as the players play it (joint angles between keys in a straight line). The crane's
 `Lift` script runs here as in the players (the same statements, in Python), and what it lets
 the crane do is held to the site's boxes and the excavator's reach as the world draws them.
@@ -18,12 +18,9 @@ import random
 import sys
 
 sys.path.insert(0, sys.argv[1])
-import crane  # noqa: E402
-import cycle  # noqa: E402
-import machines  # noqa: E402
-import work  # noqa: E402
-import worlds  # noqa: E402
-from expr import lit  # noqa: E402
+from model import crane as crane_model, cycle, excavator, truck as truck_model  # noqa: E402
+from rules import lift as crane, work  # noqa: E402
+from worlds import WORLDS, simulator, site  # noqa: E402
 
 SAMPLES = 2000
 TEETH_INTO_GROUND = 0.05  # how far the teeth may cut below the surface they dig, metres
@@ -46,7 +43,7 @@ def in_bed(point, truck, inner):
     bx = dx * math.cos(heading) - dz * math.sin(heading)
     bz = dx * math.sin(heading) + dz * math.cos(heading)
     margin = 0 if inner else 0.1
-    (x0, x1), (z0, z1) = machines.BED["x"], machines.BED["z"]
+    (x0, x1), (z0, z1) = truck_model.BED["x"], truck_model.BED["z"]
     return x0 - margin <= bx <= x1 + margin and z0 - margin <= bz <= z1 + margin
 
 
@@ -54,8 +51,10 @@ def simulators_work():
     """Rows 2-4: the work script's own rule, run in Python as the players run it, against the
     machine's model: the bucket stays out of the ground and the truck, and the work gets done."""
     problems = []
-    for world, (make, steps) in worlds.WORK_STEPS.items():
-        rule = make()
+    for world in WORLDS:
+        if not world.controls:
+            continue
+        rule, steps, world = world.module.rule(), world.module.STEPS, world.name
         env = rule.request(rule.fields())
         if env["ok"] < 0.5:
             problems.append(f"{world}: the opening pose is refused")
@@ -74,8 +73,8 @@ def lowest_gap(rule, env):
     """How far the bucket's lowest point is above the ground, outside the dig area."""
     gaps = []
     for x, y, z in rule.points(env):
-        if not rule.pit.inside(lit(x), lit(z))():
-            gaps.append(y - rule.ground(lit(x), lit(z))())
+        if not rule.pit.inside(x, z):
+            gaps.append(y - rule.ground(x, z))
     return min(gaps, default=math.inf)
 
 
@@ -88,9 +87,9 @@ def stops_at_the_ground(rule):
             problems.append(f"the raised arm cannot swing to {swing:.2f}")
             continue
         # Down to the boom's limit, which would take the bucket well into the ground.
-        while env["b"] > machines.LIMITS["boom"][0] + 1e-9:
+        while env["b"] > excavator.LIMITS["boom"][0] + 1e-9:
             before = env["b"]
-            env = rule.request(env, boom=max(machines.LIMITS["boom"][0], before - 0.01))
+            env = rule.request(env, boom=max(excavator.LIMITS["boom"][0], before - 0.01))
             if env["b"] == before:
                 break
         gap = lowest_gap(rule, env)
@@ -103,10 +102,10 @@ def random_walk(rule, rnd, moves=3000):
     """Random small moves of every joint (and of the truck): whatever is taken keeps the bucket
     above the ground, the pit's floor and the truck, and most moves are taken."""
     problems, taken = [], 0
-    axes = dict(machines.LIMITS) | {"swing": (-math.pi, math.pi)}
+    axes = dict(excavator.LIMITS) | {"swing": (-math.pi, math.pi)}
     if rule.truck and rule.truck.mode == "drive":
-        axes |= {"drive": worlds.TRUCK_DRIVE, "tip": worlds.TRUCK_TIP}
-    field = work.FIELD | {"drive": "d", "tip": "t"}
+        axes |= {"drive": site.TRUCK_DRIVE, "tip": site.TRUCK_TIP}
+    field = work.FIELD
     env = rule.request(rule.fields())
     for n in range(moves):
         axis = rnd.choice(sorted(axes))
@@ -116,8 +115,8 @@ def random_walk(rule, rnd, moves=3000):
         env = rule.request(env, **{axis: min(hi, max(lo, before + rnd.uniform(-size, size)))})
         taken += env[field[axis]] != before
         for x, y, z in drawn_bucket(rule, env):
-            inside = rule.pit.inside(lit(x), lit(z))()
-            floor = rule.surface(lit(x), lit(z))(pit=env["pit"]) - (work.DIG_REACH if inside else 0)
+            inside = rule.pit.inside(x, z)
+            floor = rule.surface(x, z, env["pit"]) - (work.DIG_REACH if inside else 0)
             if y < floor - SHAPE_DIP:
                 problems.append(f"move {n}: a point of the bucket at ({x:.2f}, {y:.2f}, {z:.2f}) is "
                                 f"{floor - y:.2f} m under the {'pit' if inside else 'ground'}")
@@ -132,14 +131,14 @@ def random_walk(rule, rnd, moves=3000):
 
 # The bucket as drawn: its outline and its teeth, on both sides; the rule checks a few of
 # these, and the drawn bucket may dip below its floor by no more than this, metres.
-BUCKET_SHAPE = [(x, y, z) for x, y in machines.BUCKET_PROFILE + [machines.BUCKET_TIP[:2]]
-                for z in (-machines.BUCKET_HALF_WIDTH, machines.BUCKET_HALF_WIDTH)]
+BUCKET_SHAPE = [(x, y, z) for x, y in excavator.BUCKET_PROFILE + [excavator.BUCKET_TIP[:2]]
+                for z in (-excavator.BUCKET_HALF_WIDTH, excavator.BUCKET_HALF_WIDTH)]
 SHAPE_DIP = 0.1
 
 
 def drawn_bucket(rule, env):
     pose = {j: env[work.FIELD[j]] for j in work.JOINTS}
-    return [machines.bucket_point(point, pose, rule.place) for point in BUCKET_SHAPE]
+    return [excavator.bucket_point(point, pose, rule.place) for point in BUCKET_SHAPE]
 
 
 def in_truck(truck, env, x, y, z):
@@ -147,12 +146,12 @@ def in_truck(truck, env, x, y, z):
     if truck.mode == "trip" and env["gone"] > 0.5:
         return False
     bx, bz = x - truck.place[0] - env["d"], z - truck.place[2]
-    if not (truck.REAR < bx < truck.FRONT and abs(bz) < truck.HALF_WIDTH):
+    if not (truck_model.REAR < bx < truck_model.FRONT and abs(bz) < truck_model.HALF_WIDTH):
         return False
-    (x0, x1), (z0, z1) = machines.BED["x"], machines.BED["z"]
+    (x0, x1), (z0, z1) = truck_model.BED["x"], truck_model.BED["z"]
     if x0 < bx < x1 and z0 < bz < z1 and env["t"] < 0.02:
-        return y < machines.BED["floor"]
-    return y < (truck.CAB_TOP if bx > truck.CAB else truck.WALL_TOP)
+        return y < truck_model.BED["floor"]
+    return y < (truck_model.CAB_TOP if bx > truck_model.CAB else truck_model.WALL_TOP)
 
 
 def truck_kept_clear(rule):
@@ -163,21 +162,21 @@ def truck_kept_clear(rule):
     problems = []
     # The bucket held low on the truck's road, just ahead of its cab.
     cx, _, cz = rule.truck.place
-    ahead = (cx + rule.truck.FRONT + 1.2, cz)
+    ahead = (cx + truck_model.FRONT + 1.2, cz)
     swing = math.atan2(-(ahead[1] - rule.place[2]), ahead[0] - rule.place[0])
     env = None
     for stick in (-0.4, -0.2, 0.0, 0.2, 0.4, 0.6):
         env = rule.request(rule.fields(), swing=swing, boom=0.1, stick=stick, bucket=0.0)
-        if env["ok"] > 0.5 and min(abs(z - cz) for _, _, z in rule.points(env)) < rule.truck.HALF_WIDTH \
-                and min(x for x, _, _ in rule.points(env)) > cx + rule.truck.FRONT:
+        if env["ok"] > 0.5 and min(abs(z - cz) for _, _, z in rule.points(env)) < truck_model.HALF_WIDTH \
+                and min(x for x, _, _ in rule.points(env)) > cx + truck_model.FRONT:
             break
     else:
         return [f"the bucket cannot be held on the truck's road ahead of it (swing {swing:.2f})"]
     if rule.truck.mode == "drive":
         for _ in range(200):
             env = rule.request(env, drive=env["d"] + 0.05)
-        front = cx + env["d"] + rule.truck.FRONT
-        nearest = min(x for x, y, z in rule.points(env) if abs(z - cz) < rule.truck.HALF_WIDTH)
+        front = cx + env["d"] + truck_model.FRONT
+        nearest = min(x for x, y, z in rule.points(env) if abs(z - cz) < truck_model.HALF_WIDTH)
         if front > nearest + 0.01 or env["d"] < 0.3:
             problems.append(f"the truck drove {env['d']:.2f} m, its front to {front:.2f}, "
                             f"the bucket held on its road at {nearest:.2f}")
@@ -188,19 +187,19 @@ def truck_kept_clear(rule):
         problems.append("the truck may not leave with the bucket swung away")
     # Swung over the truck (where row 3 parks it for loading) and lowered as far as it goes,
     # the bucket rests on the truck, not in it.
-    drive = worlds.SITE_TRUCK_STOP if rule.truck.mode == "drive" else 0.0
+    drive = site.TRUCK_STOP if rule.truck.mode == "drive" else 0.0
     env = rule.request(rule.fields(), drive=drive) if rule.truck.mode == "drive" else rule.request(rule.fields())
-    for along in (rule.truck.REAR + 0.5, -0.65):
+    for along in (truck_model.REAR + 0.5, -0.65):
         x, z = cx + drive + along, cz
         swing = math.atan2(-(z - rule.place[2]), x - rule.place[0])
-        over = rule.request(rule.request(dict(env), **worlds.RAISED_POSE), swing=swing)
-        while over["b"] > machines.LIMITS["boom"][0] + 1e-9:
+        over = rule.request(rule.request(dict(env), **simulator.RAISED_POSE), swing=swing)
+        while over["b"] > excavator.LIMITS["boom"][0] + 1e-9:
             before = over["b"]
-            over = rule.request(over, boom=max(machines.LIMITS["boom"][0], before - 0.01))
+            over = rule.request(over, boom=max(excavator.LIMITS["boom"][0], before - 0.01))
             if over["b"] == before:
                 break
         inside = [p for p in drawn_bucket(rule, over) if in_truck(rule.truck, over, p[0], p[1] + SHAPE_DIP, p[2])]
-        if over["s"] != swing or inside or over["b"] <= machines.LIMITS["boom"][0] + 1e-9:
+        if over["s"] != swing or inside or over["b"] <= excavator.LIMITS["boom"][0] + 1e-9:
             problems.append(f"lowered over the truck {along:.2f} m along it, the bucket stops with the boom "
                             f"at {over['b']:.2f}, {len(inside)} of its points in the truck")
     return problems
@@ -210,7 +209,7 @@ def truck_kept_clear(rule):
 
 CRANE_RATES = {"slew": 0.25, "trolley": 2.0, "hook": 1.5}  # the buttons' rates a second
 FRAME = 1 / 30
-LIMITS = {"slew": worlds.CRANE_SLEW, "trolley": worlds.CRANE_TROLLEY, "hook": worlds.CRANE_DROP}
+LIMITS = {"slew": site.CRANE_SLEW, "trolley": site.CRANE_TROLLEY, "hook": site.CRANE_DROP}
 
 
 def rectangle(x, z, half_length, half_width, turn=0.0):
@@ -243,19 +242,19 @@ def site_solids(env):
     """What stands on the site as the world draws it, named: the building's floor, columns
     and roof, the stack, the slab on it or on the roof, the crane's foot and mast, the parked
     truck."""
-    length, high, wide = machines.CRANE["slab"]
-    foot, height = machines.CRANE["foot"]
-    out = [("floor", solid(*worlds.FLOOR)), ("roof", solid(*worlds.ROOF)), ("stack", solid(*worlds.STACK)),
-           ("crane's foot", solid((foot, height, foot), (worlds.CRANE_AT[0], height / 2, worlds.CRANE_AT[2]))),
-           ("mast", solid((2 * machines.CRANE["mast_half"], machines.CRANE["top"], 2 * machines.CRANE["mast_half"]),
-                          (worlds.CRANE_AT[0], machines.CRANE["top"] / 2, worlds.CRANE_AT[2])))]
-    out += [(f"column at {middle[0]}, {middle[2]}", solid(size, middle)) for size, middle in worlds.COLUMNS]
-    x0, x1, z0, z1, top = worlds.PARKED_TRUCK
+    length, high, wide = crane_model.CRANE["slab"]
+    foot, height = crane_model.CRANE["foot"]
+    out = [("floor", solid(*site.FLOOR)), ("roof", solid(*site.ROOF)), ("stack", solid(*site.STACK)),
+           ("crane's foot", solid((foot, height, foot), (site.CRANE_AT[0], height / 2, site.CRANE_AT[2]))),
+           ("mast", solid((2 * crane_model.CRANE["mast_half"], crane_model.CRANE["top"], 2 * crane_model.CRANE["mast_half"]),
+                          (site.CRANE_AT[0], crane_model.CRANE["top"] / 2, site.CRANE_AT[2])))]
+    out += [(f"column at {middle[0]}, {middle[2]}", solid(size, middle)) for size, middle in site.COLUMNS]
+    x0, x1, z0, z1, top = site.PARKED_TRUCK
     out.append(("parked truck", ([(x0, z0), (x1, z0), (x1, z1), (x0, z1)], 0.0, top)))
-    stack_x, stack_z = worlds.STACK[1][0], worlds.STACK[1][2]
+    stack_x, stack_z = site.STACK[1][0], site.STACK[1][2]
     if env["stacked"] > 0.5:
-        area = rectangle(stack_x, stack_z, length / 2, wide / 2, worlds.slew_over(stack_x, stack_z))
-        out.append(("slab on the stack", (area, worlds.STACK_TOP, worlds.STACK_TOP + high)))
+        area = rectangle(stack_x, stack_z, length / 2, wide / 2, site.slew_over(stack_x, stack_z))
+        out.append(("slab on the stack", (area, site.STACK_TOP, site.STACK_TOP + high)))
     if env["laid"] > 0.5:
         x, y, z = env["laidAt"]
         area = rectangle(x, z, length / 2, wide / 2, env["laidTurn"][3])
@@ -267,13 +266,13 @@ def digger_profile():
     """How far the excavator reaches from its swing axis at or above each height, from its
     own model over its joints' limits: (heights, highest first; the reach above each)."""
     def spread(joint, n):
-        lo, hi = machines.LIMITS[joint]
+        lo, hi = excavator.LIMITS[joint]
         return [lo + (hi - lo) * k / n for k in range(n + 1)]
     points = []
     for boom in spread("boom", 8):
         for stick in spread("stick", 8):
             for bucket in spread("bucket", 8):
-                parts = machines.excavator_points({"boom": boom, "stick": stick, "bucket": bucket})
+                parts = excavator.points({"boom": boom, "stick": stick, "bucket": bucket})
                 points += [(y, math.hypot(x, z)) for x, y, z in parts.values()]
     # The upper structure turns round: its counterweight's and cab's corners too.
     points += [(1.14 + 1.3, math.hypot(2.7, 1.3)), (1.14 + 1.9, math.hypot(1.4, 1.3))]
@@ -297,10 +296,10 @@ def load_at(env):
     """What hangs from the hook for the script's pose: its footprint (the slab's, or the beam's
     and the slings') and its underside and top; the hook's place."""
     s, t, d = env["s"], env["t"], env["d"]
-    x, z = worlds.CRANE_AT[0] + t * math.cos(s), worlds.CRANE_AT[2] - t * math.sin(s)
-    hook = machines.CRANE["top"] + machines.CRANE["hook_top"] - d
-    length, high, wide = machines.CRANE["slab"]
-    beam = hook + machines.CRANE["beam"]
+    x, _, z = crane_model.over_ground(site.CRANE_AT, s, t)
+    hook = crane_model.CRANE["top"] + crane_model.CRANE["hook_top"] - d
+    length, high, wide = crane_model.CRANE["slab"]
+    beam = hook + crane_model.CRANE["beam"]
     if env["held"] > 0.5:
         return rectangle(x, z, length / 2, wide / 2, s), beam - high, hook, (x, z)
     return rectangle(x, z, 1.0, 0.1, s), beam, hook, (x, z)
@@ -330,13 +329,13 @@ def crane_clash(env, profile):
     ground = 0.0 if min(p[1] for p in foot) > -24 else 0.6
     if low < ground - 1e-6:
         return f"the load is {ground - low:.2f} m in the ground"
-    travel = machines.LIMITS["travel"]
-    dx, dz = worlds.SITE_DIGGER_AT[0], worlds.SITE_DIGGER_AT[2]
+    travel = excavator.LIMITS["travel"]
+    dx, dz = site.DIGGER_AT[0], site.DIGGER_AT[2]
     gap = segment_gap(foot, (dx + travel[0], dz), (dx + travel[1], dz))
     if gap < digger_reach_above(profile, low):
         return f"the load ({low:.2f} m up) is within the excavator's reach ({gap:.2f} m from its track)"
-    road_z = worlds.TRUCK_AT[2]
-    if any(abs(pz - road_z) < worlds.TRUCK_ROAD for _, pz in foot):
+    road_z = site.TRUCK_AT[2]
+    if any(abs(pz - road_z) < site.TRUCK_ROAD for _, pz in foot):
         return "the load is over the truck's road"
     return None
 
@@ -369,11 +368,11 @@ def crane_work():
     hook the slab, lift it clear, over the mark on the roof, lower, lay it. Every frame the
     load must be clear of what the world draws; then the refusals, and a long random drive."""
     problems = []
-    lift = worlds.site_lift()
+    lift = site.crane_rule()
     profile = digger_profile()
     env = lift.fields()
-    lo, hi = worlds.CRANE_SLEW
-    if not lo <= worlds.CRANE_START["slew"] <= hi:
+    lo, hi = site.CRANE_SLEW
+    if not lo <= site.CRANE_START["slew"] <= hi:
         problems.append("the crane's opening slew is outside its limits")
     clashes = []
 
@@ -390,8 +389,8 @@ def crane_work():
         if not condition:
             problems.append("crane: " + text)
 
-    stack = (worlds.STACK[1][0], worlds.STACK[1][2])
-    over = lambda x, z: (worlds.slew_over(x, z), math.hypot(x - worlds.CRANE_AT[0], z - worlds.CRANE_AT[2]))
+    stack = (site.STACK[1][0], site.STACK[1][2])
+    over = lambda x, z: (site.slew_over(x, z), math.hypot(x - site.CRANE_AT[0], z - site.CRANE_AT[2]))
     lowest, highest = LIMITS["hook"][1], LIMITS["hook"][0]  # the drops
     start = dict(env)
     # Over the excavator's reach the empty hook goes down only so far.
@@ -404,30 +403,30 @@ def crane_work():
     check(env["held"] == 1 and env["stacked"] == 0 and env.get("hookSlab") == 0 and env.get("slab") == -1,
           f"the hook lowered onto the slab on the stack did not take it (stopped {low:.2f} m up)")
     # The slab hangs where it lay.
-    check(abs(low - worlds.STACK_TOP) < 0.01, f"the slab is hooked {low - worlds.STACK_TOP:.2f} m off the stack")
+    check(abs(low - site.STACK_TOP) < 0.01, f"the slab is hooked {low - site.STACK_TOP:.2f} m off the stack")
     # Lowered again on the stack, it stays on the hook.
     drive("hook", lowest)
     check(env["held"] == 1, "the slab came off the hook on the stack")
 
     # A slab below the roof's top runs into the building neither by a slew nor by the trolley.
-    crane_top, slab_high = machines.CRANE["top"] + machines.CRANE["hook_top"], machines.CRANE["slab"][1]
+    crane_top, slab_high = crane_model.CRANE["top"] + crane_model.CRANE["hook_top"], crane_model.CRANE["slab"][1]
     hooked = dict(env)
-    drive("hook", crane_top + machines.CRANE["beam"] - slab_high - 2.0)
+    drive("hook", crane_top + crane_model.CRANE["beam"] - slab_high - 2.0)
     drive("trolley", 14.2)
     before = env["s"]
     drive("slew", hi)
-    check(env["s"] < worlds.slew_over(-4, -23) - 0.2 and env["s"] > before,
+    check(env["s"] < site.slew_over(-4, -23) - 0.2 and env["s"] > before,
           f"a slab 2 m up slewed from {before:.2f} to {env['s']:.2f} rad towards the building")
     drive("trolley", LIMITS["trolley"][0])
     check(env["t"] > 10, f"a slab 2 m up ran in to {env['t']:.2f} m, through the building")
 
     # Lowered from high up, the load stops on what is under it: (what, where, the slab or the
     # empty hook, the height it stops at). Off the mark the slab is not let go.
-    stops = [("the roof off the mark", (-1.5, -21.5), hooked, worlds.ROOF_TOP),
+    stops = [("the roof off the mark", (-1.5, -21.5), hooked, site.ROOF_TOP),
              ("the ground", (4.0, -22.0), start, 0.0),
              ("the rolling ground", (3.0, -27.0), start, 0.6),
-             ("the crane's foot", (worlds.CRANE_AT[0] + 2.5, worlds.CRANE_AT[2] + 1.7), start,
-              machines.CRANE["foot"][1]),
+             ("the crane's foot", (site.CRANE_AT[0] + 2.5, site.CRANE_AT[2] + 1.7), start,
+              crane_model.CRANE["foot"][1]),
              # The parked truck stands in the excavator's reach: the hook stops above that.
              ("the parked truck", (8.6, -15.5), start, next(k.top for k in lift.keeps if k.name == "excavator"))]
     for name, place, state, height in stops:
@@ -440,22 +439,22 @@ def crane_work():
               f"the {'slab' if state['held'] else 'hook'} lowered on {name} stops {low:.2f} m up"
               f"{'' if env['held'] == state['held'] else ', and it changed hands'}")
     env = dict(hooked)
-    for axis, target in (("hook", highest), ("slew", over(*worlds.MARK)[0]), ("trolley", over(*worlds.MARK)[1]),
+    for axis, target in (("hook", highest), ("slew", over(*site.MARK)[0]), ("trolley", over(*site.MARK)[1]),
                          ("hook", lowest)):
         drive(axis, target)
     check(env["held"] == 0 and env["laid"] == 1 and env.get("hookSlab") == -1 and env.get("slab") == 1,
           "the slab lowered onto the mark is not laid")
     if env["laid"] == 1:
         x, y, z = env["laidAt"]
-        check(math.hypot(x - worlds.MARK[0], z - worlds.MARK[1]) < crane.TOLERANCE * 1.5
-              and abs(y - worlds.ROOF_TOP - slab_high / 2) < 0.01,
+        check(math.hypot(x - site.MARK[0], z - site.MARK[1]) < crane.TOLERANCE * 1.5
+              and abs(y - site.ROOF_TOP - slab_high / 2) < 0.01,
               f"the slab lies at ({x:.2f}, {y:.2f}, {z:.2f}), not on the mark")
         check(abs(env["laidTurn"][3] - env["s"]) < 1e-9, "the laid slab is not turned as it hung")
     # Raised and lowered again, the empty hook stops on the laid slab.
     drive("hook", highest)
     drive("hook", lowest)
     low = load_at(env)[1]
-    check(abs(low - worlds.ROOF_TOP - slab_high) < 0.01, f"the empty hook stops {low:.2f} m up on the laid slab")
+    check(abs(low - site.ROOF_TOP - slab_high) < 0.01, f"the empty hook stops {low:.2f} m up on the laid slab")
 
     laid = env.get("laidAt", (math.nan,) * 3)
     # A long drive of random presses from the opening pose: the load stays clear throughout.
@@ -463,7 +462,7 @@ def crane_work():
     env = lift.fields()
     frames = 0
     for _ in range(600):
-        axis = rnd.choice(crane.AXES)
+        axis = rnd.choice(crane_model.AXES)
         frames += drive(axis, rnd.uniform(*LIMITS[axis]))
     problems += [f"crane: {c}" for c in clashes[:10]]
     if len(clashes) > 10:
@@ -478,7 +477,7 @@ def main():
     deepest = (0.0, None)
     for i in range(SAMPLES + 1):
         t = cycle.PERIOD * i / SAMPLES
-        parts = machines.excavator_points(cycle.excavator_at(t))
+        parts = excavator.points(cycle.excavator_at(t))
         tip = parts["tip"]
         gap = tip[1] - cycle.ground(tip[0], tip[2])
         if gap < -TEETH_INTO_GROUND:
@@ -489,16 +488,16 @@ def main():
         for name in ("tip", "bucket", "load"):
             point = parts[name]
             if in_bed(point, truck, inner=False) and not in_bed(point, truck, inner=True) \
-                    and point[1] < machines.BED["top"]:
+                    and point[1] < truck_model.BED["top"]:
                 problems.append(f"{t:5.2f} s: the bucket's {name} passes through the bed's wall")
-            if in_bed(point, truck, inner=True) and point[1] < machines.BED["floor"]:
+            if in_bed(point, truck, inner=True) and point[1] < truck_model.BED["floor"]:
                 problems.append(f"{t:5.2f} s: the bucket's {name} is under the bed's floor")
 
     # Work is done: the teeth go into the pit, and the load drops into the bed.
     if deepest[0] > -0.3 * cycle.PIT_DEPTH:
         problems.append(f"the teeth never go into the pit (lowest {deepest[0]:.2f} m)")
     dump = next(t for t, pose in cycle.EXCAVATOR_KEYS if pose == cycle.DUMPED)
-    load = machines.excavator_points(cycle.excavator_at(dump))["load"]
+    load = excavator.points(cycle.excavator_at(dump))["load"]
     if not in_bed(load, truck_at(dump), inner=True):
         problems.append(f"at {dump} s the load empties at ({load[0]:.2f}, {load[2]:.2f}), outside the bed")
     empties = next(t for t, v in cycle.BUCKET_LOAD_KEYS if t > 0 and v == 0)
@@ -521,7 +520,7 @@ def main():
         if dx * math.cos(heading) - dz * math.sin(heading) < 0.9 * run:
             problems.append(f"{a[0]:.1f} s: the truck moves sideways or backwards")
         turn = abs(b[4] - a[4])
-        if abs(turn * machines.WHEEL_RADIUS - run) > 0.02 * run or turn >= math.pi:
+        if abs(turn * truck_model.WHEEL_RADIUS - run) > 0.02 * run or turn >= math.pi:
             problems.append(f"{a[0]:.1f} s: the wheels turn {turn:.2f} rad for {run:.2f} m")
     if fastest > cycle.TRUCK_TOP_SPEED:
         problems.append(f"the truck reaches {fastest * 3.6:.0f} km/h")

@@ -1,12 +1,12 @@
 """Row 1's work cycle as a model: the pit, the excavator's key poses, the truck's round trip.
 
-worlds.work_cycle() writes the interpolators from these tables, and the kinematics test
+worlds/work_cycle.py writes the interpolators from these tables, and the kinematics test
 checks the same tables against the ground, the pit and the truck's bed, so a key that digs
 into the ground or dumps past the bed fails before anyone sees it.
 """
 import math
 
-import machines
+from model import truck
 
 PI = math.pi
 PERIOD = 40.0  # seconds for one truck load
@@ -92,7 +92,7 @@ def truck_keys():
         # starts and stops gently; its top speed is 1.5 times the mean.
         u = s / total
         t = TRUCK_LEAVES + span * eased_inverse(u)
-        keys.append((t, x, z, heading, -s / machines.WHEEL_RADIUS))
+        keys.append((t, x, z, heading, -s / truck.WHEEL_RADIUS))
     keys.append((PERIOD, *path[-1], keys[-1][4]))
     return keys
 
@@ -111,7 +111,7 @@ def eased_inverse(u):
 
 def truck_bed_walls(x, z, heading):
     """The bed's inner walls in the world for the truck at (x, z) facing `heading`."""
-    bed = machines.BED
+    bed = truck.BED
     corners = []
     for bx in bed["x"]:
         for bz in bed["z"]:
