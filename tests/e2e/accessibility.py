@@ -14,7 +14,7 @@ import subprocess
 import pytest
 
 from e2e import (HINTS, MODELS, NOTICE_ROWS, REST, THUMBNAILS, TITLE, Failure, Menu,
-                 expect_player, make_workdir, wait_for)
+                 expect_player, expect_requests, make_workdir, wait_for)
 
 
 class Bus:
@@ -186,15 +186,12 @@ def test_actions(screen_reader, binary):
     # Read after the presses, which the menu answered in turn.
     if text_of(panel) != notice:
         raise Failure("pressing the thumbnails changed the panel's text")
-    # The menu handles events in order: once the request of a later click has come, one that a
-    # Press made twice would have come before it.
+    # The menu handles events in order: a later click's request comes after any that a Press
+    # made twice.
     menu.click(*REST[1])
-    expect_player(desktop, work, 1, started=5)
     asked = [desktop.request_for(MODELS[row]) for row in THUMBNAILS]
-    if desktop.requests() != asked + asked[:1] or len(desktop.handled()) != 5:
-        raise Failure(f"pressing each thumbnail once and then a click on Image1 asked to open "
-                      f"{desktop.requests()}, not {asked} and one for the click, and started "
-                      f"{len(desktop.handled())} players")
+    expect_requests(desktop, asked + asked[:1],
+                    "pressing each thumbnail once and then a click on Image1")
 
     close = controls(window)[0]
     performer, index = action_index(close, "Press")

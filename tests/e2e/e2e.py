@@ -1035,6 +1035,21 @@ def expect_player(desktop, work, row, started=1, failure=None):
         raise Failure(f"after a click on Image{row} the player {got}, not data/{MODELS[row]}")
 
 
+def expect_requests(desktop, expected, what):
+    """Waits until the desktop has been asked for expected[-1], the scene of a last click, and a
+    player has run for each request; then the requests must be `expected`, one player each.
+    The menu handles events in order, so any other request would have come before the last."""
+    wait_for(lambda: desktop.requests()[-1:] == expected[-1:] and
+             len(desktop.handled()) >= len(desktop.requests()), 20,
+             lambda: f"{what} made the requests {desktop.requests()} and started "
+                     f"{len(desktop.handled())} players within 20 s, not {expected}, one player "
+                     "each")
+    requests, players = desktop.requests(), len(desktop.handled())
+    if requests != expected or players != len(expected):
+        raise Failure(f"{what} made the requests {requests} and started {players} players, "
+                      f"not {expected}, one player each")
+
+
 def finish(menu):
     menu.exit_by_button()
     menu.require_clean()

@@ -30,9 +30,9 @@ import pytest
 from e2e import (BACKGROUND, BAND, DESCRIPTIONS, EXIT, EXIT_CENTRE, HINT_PAUSE, HINT_SHOWN,
                  HINTS, MENU_LOG, MODELS, NOTICE, NOTICE_ROWS, PANEL, PANEL_CENTRE,
                  PANEL_TEXT_COLOUR, REPO, REST, SCREEN, THUMBNAILS, TITLE, WINDOW_SIZE, Failure,
-                 Menu, expect_box, expect_no_box, expect_player, finish, geometry, hover,
-                 inside, make_workdir, require_unchanged, settle, thumbnail_at, wait_for,
-                 windows_path)
+                 Menu, expect_box, expect_no_box, expect_player, expect_requests, finish,
+                 geometry, hover, inside, make_workdir, require_unchanged, settle, thumbnail_at,
+                 wait_for, windows_path)
 from xclient import XClient
 
 FIELD, BAND_COLOUR, WHITE, NAVY = (32, 68, 147), (255, 255, 204), (255, 255, 255), (0, 0, 128)
@@ -161,24 +161,15 @@ def test_click_opens(session, binary):
     for pressed, start, released, end in drags:
         session.xdotool("mousemove", *menu.at(*start), "mousedown", 1,
                         "mousemove", *menu.at(*end), "mouseup", 1)
-    # The menu handles the pointer's events in order: once the request of a last click has
-    # come, and its player run, any that the clicks, the double click or the presses made would
-    # have come before it.
+    # The menu handles the pointer's events in order: a last click's request comes after any
+    # that the clicks, the double click or the presses made.
     menu.click(*REST[4])
-    expect_player(desktop, work, 4, started=6)
-
-    requests, players = desktop.requests(), len(desktop.handled())
+    presses = "; ".join(f"{pressed} to {released}" for pressed, _, released, _ in drags)
     asked = [desktop.request_for(MODELS[row]) for row in THUMBNAILS]
-    if requests[:4] != asked:
-        raise Failure(f"four clicks made the requests {requests[:4]}, not {asked}")
-    if requests[4:-1] != [desktop.request_for("excanim3.wrl")]:
-        presses = "; ".join(f"{pressed} to {released}" for pressed, _, released, _ in drags)
-        raise Failure(f"a double click on Image2 and then presses released elsewhere "
-                      f"({presses}) made the requests {requests[4:-1]}, not one for "
-                      "data/excanim3.wrl")
-    if requests[-1:] != [desktop.request_for(MODELS[4])] or players != len(requests):
-        raise Failure(f"after a last click on Image4 the desktop was asked {requests} and "
-                      f"started {players} players, one for each")
+    expect_requests(desktop, asked + [desktop.request_for(MODELS[2]),
+                                      desktop.request_for(MODELS[4])],
+                    f"four clicks, a double click on Image2, presses released elsewhere "
+                    f"({presses}) and a last click on Image4")
     finish(menu)
 
 
@@ -1006,7 +997,14 @@ def test_show_state(session, binary, state, switch):
                    for (x, y), colour, _ in PICTURE)
     centred = ((SCREEN[0] - WINDOW_SIZE[0]) // 2, (SCREEN[1] - WINDOW_SIZE[1]) // 2)
     if state == "minimised":
-        time.sleep(3)  # time enough to show itself, were it going to
+        # The menu shows its window as it was told before it handles any event: once it has
+        # answered a ping twice (see Menu.sync), a window it showed is drawn.
+        made = wait_for(lambda: session.x("xdotool", "search", "--class", "modelmenu",
+                                          check=False).split(), 30,
+                        "started minimised, the menu made no window within 30 s")
+        for window in made * 2:
+            if not session.xclient.ping(int(window), 30):
+                raise Failure("started minimised, the menu did not answer a ping within 30 s")
         shot = session.screenshot()
         if shows_menu_at((0, 0), shot) or shows_menu_at(centred, shot):
             raise Failure(f"started minimised, the menu showed its window "
@@ -1139,15 +1137,12 @@ def test_msaa(session, binary):
     for row, place in THUMBNAILS.items():
         reader.press(place)
         expect_player(desktop, work, row, started=row)
-    # The menu handles its messages in order: once the request of a later click has come, one
-    # that a default action made twice would have come before it.
+    # The menu handles its messages in order: a later click's request comes after any that a
+    # default action made twice.
     menu.click(*REST[1])
-    expect_player(desktop, work, 1, started=5)
     asked = [desktop.request_for(MODELS[row]) for row in THUMBNAILS]
-    if desktop.requests() != asked + asked[:1] or len(desktop.handled()) != 5:
-        raise Failure(f"the default actions of the four thumbnails and then a click on Image1 "
-                      f"made the requests {desktop.requests()}, not {asked} and one for the "
-                      f"click, and started {len(desktop.handled())} players")
+    expect_requests(desktop, asked + asked[:1],
+                    "the default actions of the four thumbnails and then a click on Image1")
 
     reader.press(EXIT)
     try:

@@ -21,7 +21,7 @@ from pathlib import Path
 import pytest
 
 from e2e import (EXIT_CENTRE, HERE, PANEL, REPO, REST, WINDOW_SIZE, Desktop, Failure, Shot,
-                 expect_player, make_workdir, wait_for)
+                 expect_player, expect_requests, make_workdir, wait_for)
 
 APP_ID = "ru.lotmira.modelmenu"
 SCREEN = (1280, 1024)  # the output's pixels
@@ -412,13 +412,11 @@ def test_scale_1(scenario_at):
 
     scenario.click(*REST[1])
     expect_player(scenario.desktop, scenario.work, 1)
-    # The menu handles the pointer's events in order: once a later click's request has come, a
-    # second one for Image1 would have come before it.
+    # The menu handles the pointer's events in order: a later click's request comes after a
+    # second one for Image1.
     scenario.click(*REST[2])
-    expect_player(scenario.desktop, scenario.work, 2, started=2)
-    if scenario.desktop.requests() != ["data/excanim1.wrl", "data/excanim3.wrl"]:
-        raise Failure(f"a click on Image1 and then one on Image2 asked to open "
-                      f"{scenario.desktop.requests()}")
+    expect_requests(scenario.desktop, ["data/excanim1.wrl", "data/excanim3.wrl"],
+                    "a click on Image1 and then one on Image2")
     scenario.exit()
 
 
