@@ -176,7 +176,7 @@ def test_click_opens(session, binary):
 def test_click_does_not_wait(session, binary):
     """While the player started by a click still runs, the menu answers the pointer."""
     work = make_workdir(session)
-    desktop = session.desktop(handler_sleep=5)
+    desktop = session.desktop(handler_sleep=30)  # a player that outlasts the case
     menu = Menu(session, binary, work, desktop)
     menu.click(*REST[1])
     wait_for(desktop.handled, 10, "after a click on Image1 no player was started within 10 s")
