@@ -11,7 +11,6 @@
 #include "PanelView.h"
 #include "ShellDesktop.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -221,26 +220,13 @@ void TimeClicks(benchmark::State& state, TDesktop& desktop)
     state.counters["opened"] = double(state.iterations());
 }
 
-// The menu's way where the kernel has process descriptors: xdg-open is spawned and the event
-// loop collects it when it ends.
+// The menu's way: Qt's detached start of xdg-open, which returns once xdg-open runs.
 void BM_OpenModelShellDesktop(benchmark::State& state)
 {
-    TShellDesktop desktop(TShellDesktop::TCollection::ProcessDescriptor);
+    TShellDesktop desktop;
     TimeClicks(state, desktop);
 }
 BENCHMARK(BM_OpenModelShellDesktop)->Iterations(30)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-// Where the kernel has no process descriptors: xdg-open is started through a short-lived
-// intermediate, which the click waits for.
-void BM_OpenModelShellDesktopIntermediate(benchmark::State& state)
-{
-    TShellDesktop desktop(TShellDesktop::TCollection::Intermediate);
-    TimeClicks(state, desktop);
-}
-BENCHMARK(BM_OpenModelShellDesktopIntermediate)
-    ->Iterations(30)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
 
 // The floor for comparison: one bare posix_spawnp that nobody collects (here: the process's
 // end does).
@@ -290,8 +276,6 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--hover-syscalls")
         return HoverSyscalls(std::atol(argv[2]));
-    // The shell desktop watches its openers through the event dispatcher of an application.
-    QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,5 +1,6 @@
 #include "Mark.h"
 
+#include "Identity.h"
 #include "Palette.h"
 
 #include <QList>
@@ -76,10 +77,12 @@ QByteArray markSvg()
     const QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" "
                                        "width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">\n"
-                                       "  <title>3D Модели</title>\n"
-                                       "  <path fill=\"#000080\" stroke=\"none\" d=\"%1\"/>\n"
+                                       "  <title>%1</title>\n"
+                                       "  <path fill=\"#000080\" stroke=\"none\" d=\"%2\"/>\n"
                                        "</svg>\n")
-                            .arg(path.trimmed());
+                            .arg(QString::fromUtf8(Identity::Title.data(),
+                                                   qsizetype(Identity::Title.size())),
+                                 path.trimmed());
     return svg.toUtf8();
 }
 

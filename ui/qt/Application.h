@@ -1,11 +1,10 @@
 #pragma once
 
-#include "Controls.h"
-
 #include <QApplication>
+#include <QWidget>
 #include <exception>
 
-// The application object: its title, its tooltips and its error report.
+// The application object: its identity, its tooltips, its accessibility and its error report.
 class TApplication : public QApplication
 {
     Q_OBJECT
@@ -14,15 +13,15 @@ public:
     TApplication(int& argc, char** argv);
 
     // Runs an event handler the way the loop runs them all: an exception that leaves it is
-    // reported in the error box, then the loop carries on and nothing is reset. Handlers are run
-    // through this so that no exception unwinds through Qt's event dispatch, whose frames skip
-    // their clean-up when an exception passes (and so leak).
-    template <class THandler> static void RunHandler(THandler&& handler) noexcept
+    // reported in the error box, owned by `owner`, then the loop carries on and nothing is reset.
+    // Handlers are run through this so that no exception unwinds through Qt's event dispatch,
+    // whose frames skip their clean-up when an exception passes (and so leak).
+    template <class THandler> static void RunHandler(QWidget* owner, THandler&& handler) noexcept
     {
         try {
             handler();
         } catch (...) {
-            ReportException(std::current_exception());
+            ReportException(owner, std::current_exception());
         }
     }
 
@@ -30,7 +29,5 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
-    static void ReportException(std::exception_ptr error) noexcept;
-
-    THintFilter hints_;
+    static void ReportException(QWidget* owner, std::exception_ptr error) noexcept;
 };
