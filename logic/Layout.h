@@ -72,8 +72,8 @@ struct TControlLayout
     std::string_view Hint;
     TClickRule::TDoubleClick DoubleClick;
     TRole Role;
-    THandler OnMouseMove;
-    THandler OnClick;
+    THandler OnMouseMove = nullptr;
+    THandler OnClick = nullptr;
 
     constexpr THandler HandlerOf(TControlEvent event) const noexcept
     {
@@ -111,26 +111,43 @@ inline constexpr TWindowLayout Window{
 };
 
 inline constexpr TPictureLayout Background{
-    {"bground", {0, 0, 600, 400}, TPointer::Arrow, "", TClickRule::TDoubleClick::CountsOnce,
-     TRole::Decoration, nullptr, nullptr},
-    "bground",
+    .Control = {.Name = "bground",
+                .Bounds = {0, 0, 600, 400},
+                .Pointer = TPointer::Arrow,
+                .Hint = "",
+                .DoubleClick = TClickRule::TDoubleClick::CountsOnce,
+                .Role = TRole::Decoration},
+    .Picture = "bground",
 };
 
 // The close button: a quick second press is a press like any other.
 inline constexpr TButtonLayout ExitButton{
-    {"Exit", {568, 8, 23, 22}, TPointer::Hand, "Закрыть", TClickRule::TDoubleClick::CountsTwice,
-     TRole::PushButton, nullptr, &TFormHandlers::ExitClick},
-    "X",
-    {{"Arial Black", "Liberation Sans", "DejaVu Sans"}, 16, 700, Navy},
+    .Control = {.Name = "Exit",
+                .Bounds = {568, 8, 23, 22},
+                .Pointer = TPointer::Hand,
+                .Hint = "Закрыть",
+                .DoubleClick = TClickRule::TDoubleClick::CountsTwice,
+                .Role = TRole::PushButton,
+                .OnClick = &TFormHandlers::ExitClick},
+    .Caption = "X",
+    .Font = {{"Arial Black", "Liberation Sans", "DejaVu Sans"}, 16, 700, Navy},
 };
 
 // A thumbnail takes its name, place and tooltip from its catalogue row, and shows the picture
 // named like its slot; the second press of a double click on it completes no click.
 constexpr TPictureLayout Thumbnail(const TModelEntry& row, THandler onMouseMove, THandler onClick)
 {
-    return {{row.Slot, row.Bounds, TPointer::Hand, row.Hint, TClickRule::TDoubleClick::CountsOnce,
-             TRole::PushButton, onMouseMove, onClick},
-            row.Slot};
+    return {
+        .Control = {.Name = row.Slot,
+                    .Bounds = row.Bounds,
+                    .Pointer = TPointer::Hand,
+                    .Hint = row.Hint,
+                    .DoubleClick = TClickRule::TDoubleClick::CountsOnce,
+                    .Role = TRole::PushButton,
+                    .OnMouseMove = onMouseMove,
+                    .OnClick = onClick},
+        .Picture = row.Slot,
+    };
 }
 
 // Thumbnail N shows catalogue row N, and its handlers are named after it.
@@ -146,19 +163,24 @@ inline constexpr std::array<TPictureLayout, 4> Thumbnails{{
 }};
 
 inline constexpr TMemoLayout Panel{
-    {"Memo1", {194, 160, 201, 121}, TPointer::Arrow, "", TClickRule::TDoubleClick::CountsTwice,
-     TRole::ReadOnlyText, nullptr, nullptr},
-    {{"Tahoma", "Liberation Sans", "DejaVu Sans"}, 11, 400, Grey},
-    White,
-    {
-        "Для работы 3D моделей ",
-        "экскаваторов необходимо, чтобы на ",
-        "Вашем компьютере был установлен ",
-        "VRML-плейер.",
-        "Его можно скачать по ссылке: ",
-        "https://sourceforge.net/projects",
-        "/freewrl/",
-    },
+    .Control = {.Name = "Memo1",
+                .Bounds = {194, 160, 201, 121},
+                .Pointer = TPointer::Arrow,
+                .Hint = "",
+                .DoubleClick = TClickRule::TDoubleClick::CountsTwice,
+                .Role = TRole::ReadOnlyText},
+    .Font = {{"Tahoma", "Liberation Sans", "DejaVu Sans"}, 11, 400, Grey},
+    .Background = White,
+    .Lines =
+        {
+            "Для работы 3D моделей ",
+            "экскаваторов необходимо, чтобы на ",
+            "Вашем компьютере был установлен ",
+            "VRML-плейер.",
+            "Его можно скачать по ссылке: ",
+            "https://sourceforge.net/projects",
+            "/freewrl/",
+        },
 };
 
 // The panel's initial notice as one text, as the panel holds every text: its lines with CR LF

@@ -6,8 +6,8 @@ and key events, screenshots, and an isolated desktop that records what the menu 
     python3 tests/e2e/run.py -k hover                # scenarios whose name contains "hover"
     python3 tests/e2e/run.py --binary build-asan-test/ui/qt/modelmenu storm
     python3 tests/e2e/run.py --windows --binary build-windows-test/ui/win32/modelmenu.exe \
-        --wine-prefix build-windows-test/tests/windows/wineprefix \
-        --helpers build-windows-test/tests/windows hover-reads
+        --wine-prefix build-windows-test/tests/win32/wineprefix \
+        --helpers build-windows-test/tests/win32 hover-reads
 
 The Windows build runs under Wine, each scenario in a copy of a prefix that the test run makes
 once (the CTest test wine_prefix); the scenarios that have no counterpart on Windows are left

@@ -81,7 +81,7 @@ TEST_F(TFormHandlersTest, EachThumbnailServesItsOwnRow)
     }
     // One load for each thumbnail, in turn.
     EXPECT_EQ(form_.Panel.Loads, (std::vector<std::string>{"data/file1.diz", "data/file2.diz",
-                                                          "data/file3.diz", "data/file4.diz"}));
+                                                           "data/file3.diz", "data/file4.diz"}));
 }
 
 // The close button closes on a click; its pointer movement, the background's and the panel's

@@ -32,8 +32,8 @@ bool Overlap(const TBounds& a, const TBounds& b)
 // A PNG's width and height, from its header; {0, 0} when it cannot be read.
 std::array<int, 2> PictureSize(std::string_view picture)
 {
-    const auto path = std::filesystem::path(MODELMENU_SOURCE_DIR) / "assets" /
-                      (std::string(picture) + ".png");
+    const auto path =
+        std::filesystem::path(MODELMENU_SOURCE_DIR) / "assets" / (std::string(picture) + ".png");
     std::ifstream file(path, std::ios::binary);
     unsigned char header[24]{};
     if (!file.read(reinterpret_cast<char*>(header), sizeof header))

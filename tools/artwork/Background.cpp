@@ -29,7 +29,8 @@ const QRect logoBox(QPoint(9, 8), QPoint(290, 56));
 const QRect creditBox(QPoint(372, 385), QPoint(586, 394));
 
 // The vendor's name, its last letter in gold.
-const QString vendor = QString::fromUtf8(Identity::Vendor.data(), qsizetype(Identity::Vendor.size()));
+const QString vendor =
+    QString::fromUtf8(Identity::Vendor.data(), qsizetype(Identity::Vendor.size()));
 const QString logotype = vendor.chopped(1);
 const QString logotypeEnd = vendor.right(1);
 const QString sloganFirst = QStringLiteral("ПЕРВЫЙ ");

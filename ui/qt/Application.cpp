@@ -40,7 +40,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        QWidget* const widget = receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
+        QWidget* const widget =
+            receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
         ReportException(widget ? widget->window() : nullptr, std::current_exception());
     }
     return true;

@@ -31,8 +31,8 @@ const wchar_t* WideChars(std::u16string_view text) noexcept
 
 TControl::TControl(const TWindowClass& windowClass, const Layout::TControlLayout& layout,
                    DWORD style, HWND parent)
-    : TWindow({windowClass, layout.Name, ControlStyle | style, ControlExStyle, layout.Bounds,
-               parent}),
+    : TWindow(
+          {windowClass, layout.Name, ControlStyle | style, ControlExStyle, layout.Bounds, parent}),
       layout_(layout), cursor_(::LoadCursorW(nullptr, ToCursor(layout.Pointer))),
       clicks_(layout.DoubleClick), accessible_(layout.Role, *this)
 {}

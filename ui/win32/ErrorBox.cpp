@@ -9,6 +9,6 @@
 void ReportError(HWND owner, std::exception_ptr error)
 {
     // A message box shows its text as it is: no markup, no prefix characters.
-    ::MessageBoxW(owner, Wide(ErrorText(std::move(error))).c_str(),
-                  Wide(Identity::Title).c_str(), MB_OK | MB_ICONSTOP);
+    ::MessageBoxW(owner, Wide(ErrorText(std::move(error))).c_str(), Wide(Identity::Title).c_str(),
+                  MB_OK | MB_ICONSTOP);
 }

@@ -30,8 +30,8 @@ TMainForm::TMainForm(TDesktop& desktop)
     : TWindow({Class, Identity::Title, FormStyle, 0, CentredOnScreen(), nullptr}),
       bground(Layout::Background, Handle()), Exit(Layout::ExitButton, Handle()),
       Image1(CreateThumbnail(1)), Image2(CreateThumbnail(2)), Image3(CreateThumbnail(3)),
-      Image4(CreateThumbnail(4)), Memo1(Layout::Panel, Handle()),
-      handlers_(*this, Memo1, desktop), hints_(Handle())
+      Image4(CreateThumbnail(4)), Memo1(Layout::Panel, Handle()), handlers_(*this, Memo1, desktop),
+      hints_(Handle())
 {}
 
 TImage TMainForm::CreateThumbnail(int row) const
