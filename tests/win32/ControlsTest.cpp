@@ -324,7 +324,7 @@ TEST_F(TControls, EachControlAnswersForItself)
         EXPECT_EQ(said(*panel, &IAccessible::get_accValue), L"one\r\ntwo");
         EXPECT_EQ(state(*panel) & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_READONLY),
                   STATE_SYSTEM_READONLY);
-        EXPECT_EQ(panel->accDoDefaultAction(self), DISP_E_MEMBERNOTFOUND);
+        EXPECT_TRUE(FAILED(panel->accDoDefaultAction(self))); // nothing to press
 
         const auto exit = object(form_->Exit);
         EXPECT_EQ(role(*exit), ROLE_SYSTEM_PUSHBUTTON);

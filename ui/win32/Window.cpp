@@ -67,7 +67,9 @@ TWindow::~TWindow()
 
 TWindow* TWindow::FromHandle(HWND window) noexcept
 {
-    const auto procedure = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC));
+    // By its class's procedure: the window's own may be another's that passes messages on (the
+    // tooltips subclass the controls they serve).
+    const auto procedure = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(window, GCLP_WNDPROC));
     if (procedure != &TWindow::Procedure)
         return nullptr;
     return reinterpret_cast<TWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
