@@ -11,6 +11,8 @@
 #include "PanelView.h"
 #include "ShellDesktop.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -220,13 +222,26 @@ void TimeClicks(benchmark::State& state, TDesktop& desktop)
     state.counters["opened"] = double(state.iterations());
 }
 
-// The menu's way: Qt's detached start of xdg-open, which returns once xdg-open runs.
+// The menu's way where the kernel has process descriptors: xdg-open is spawned and the event
+// loop collects it when it ends.
 void BM_OpenModelShellDesktop(benchmark::State& state)
 {
-    TShellDesktop desktop;
+    TShellDesktop desktop(TShellDesktop::TCollection::ProcessDescriptor);
     TimeClicks(state, desktop);
 }
 BENCHMARK(BM_OpenModelShellDesktop)->Iterations(30)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Where the kernel has no process descriptors: xdg-open is started through a short-lived
+// intermediate, which the click waits for.
+void BM_OpenModelShellDesktopIntermediate(benchmark::State& state)
+{
+    TShellDesktop desktop(TShellDesktop::TCollection::Intermediate);
+    TimeClicks(state, desktop);
+}
+BENCHMARK(BM_OpenModelShellDesktopIntermediate)
+    ->Iterations(30)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The floor for comparison: one bare posix_spawnp that nobody collects (here: the process's
 // end does).
@@ -255,6 +270,26 @@ void BM_OpenModelPosixSpawn(benchmark::State& state)
 }
 BENCHMARK(BM_OpenModelPosixSpawn)->Iterations(30)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// Qt's own detached start, for comparison: xdg-open with the file as one argument, in a session
+// of its own, through a double fork that the call waits on.
+class TStartDetachedDesktop : public TDesktop
+{
+public:
+    void Open(std::string_view modelPath, TNativeHandle) override
+    {
+        QString file = QString::fromUtf8(modelPath.data(), qsizetype(modelPath.size()));
+        file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        QProcess::startDetached(QStringLiteral("xdg-open"), {file});
+    }
+};
+
+void BM_OpenModelStartDetached(benchmark::State& state)
+{
+    TStartDetachedDesktop desktop;
+    TimeClicks(state, desktop);
+}
+BENCHMARK(BM_OpenModelStartDetached)->Iterations(30)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 // The moves run between two marker calls that strace shows by their paths.
 int HoverSyscalls(long moves)
 {
@@ -276,6 +311,8 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--hover-syscalls")
         return HoverSyscalls(std::atol(argv[2]));
+    // The shell desktop watches its openers through the event dispatcher of an application.
+    QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

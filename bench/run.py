@@ -432,11 +432,13 @@ def print_hot_paths(paths, hover, repetitions):
         value = paths[name]["real_ns"] / 1e6
         goals.append((f"1 MiB load ≤ {GOAL_LOAD_1MIB_MS} ms ({name})", f"{value:.2f} ms",
                       value <= GOAL_LOAD_1MIB_MS))
-    value = next(figures["real_ns"] for name, figures in paths.items()
-                 if name.startswith("BM_OpenModelShellDesktop/")) / 1e6
-    goals.append((f"click → back in the event loop ≤ {GOAL_OPEN_MS} ms (QProcess::startDetached "
-                  f"of xdg-open), player sleeping 10 s", f"{value:.2f} ms",
-                  value <= GOAL_OPEN_MS))
+    # Both ways of collecting a finished xdg-open; the kernel decides which one the menu takes.
+    for way, prefix in (("process descriptor", "BM_OpenModelShellDesktop/"),
+                        ("setsid --fork intermediate", "BM_OpenModelShellDesktopIntermediate/")):
+        value = next(figures["real_ns"] for name, figures in paths.items()
+                     if name.startswith(prefix)) / 1e6
+        goals.append((f"click → back in the event loop ≤ {GOAL_OPEN_MS} ms, {way}, player "
+                      f"sleeping 10 s", f"{value:.2f} ms", value <= GOAL_OPEN_MS))
     return goals
 
 
