@@ -12,3 +12,16 @@ std::string ErrorText(std::string_view message);
 // What the error box shows for an error that left an event handler: its message by the rule
 // above, or "Unknown error." for something that is not a standard exception.
 std::string ErrorText(std::exception_ptr error);
+
+// Runs an event handler as the event loop runs them all: an exception that leaves it goes to
+// `report` (the error box), and the loop carries on with nothing reset. No exception crosses the
+// toolkit's event dispatch.
+template <class THandler, class TReport>
+void RunHandler(THandler&& handler, TReport&& report) noexcept
+{
+    try {
+        handler();
+    } catch (...) {
+        report(std::current_exception());
+    }
+}

@@ -2,11 +2,12 @@
 
 #include "Accessibility.h"
 #include "Converted.h"
-#include "ErrorText.h"
+#include "ErrorBox.h"
 #include "Identity.h"
 #include "Tooltips.h"
 
-#include <QMessageBox>
+#include <QIcon>
+#include <QWidget>
 #include <exception>
 
 namespace {
@@ -42,20 +43,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     } catch (...) {
         QWidget* const widget =
             receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
-        ReportException(widget ? widget->window() : nullptr, std::current_exception());
+        ReportError(widget ? widget->window() : nullptr, std::current_exception());
     }
     return true;
-}
-
-void TApplication::ReportException(QWidget* owner, std::exception_ptr error) noexcept
-{
-    // Messages carry file names, which are bytes in the locale's encoding. They are shown as
-    // they are: a name holding markup must not be taken for markup. The box keeps with its owner
-    // where window systems place boxes by their owner (a Wayland compositor has no other way).
-    QMessageBox box(QMessageBox::Critical, applicationDisplayName(),
-                    QString::fromLocal8Bit(ErrorText(std::move(error))), QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);
-    // Application-modal: the main window takes no pointer input until the box is dismissed.
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
 }

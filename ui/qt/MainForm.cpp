@@ -1,7 +1,8 @@
 #include "MainForm.h"
 
-#include "Application.h"
 #include "Converted.h"
+#include "ErrorBox.h"
+#include "ErrorText.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -49,7 +50,8 @@ void TMainForm::Wire(TControl* control)
     control->setMouseTracking(control->Record().OnMouseMove != nullptr);
     connect(control, &TControl::Event, this, [this, control](Layout::TControlEvent event) {
         if (const THandler handler = control->Record().HandlerOf(event))
-            TApplication::RunHandler(this, [this, handler] { (handlers_.*handler)(); });
+            RunHandler([this, handler] { (handlers_.*handler)(); },
+                       [this](std::exception_ptr error) { ReportError(this, error); });
     });
 }
 

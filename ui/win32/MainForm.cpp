@@ -1,7 +1,8 @@
 #include "MainForm.h"
 
-#include "Application.h"
 #include "Converted.h"
+#include "ErrorBox.h"
+#include "ErrorText.h"
 #include "Identity.h"
 #include "Layout.h"
 
@@ -75,7 +76,8 @@ void TMainForm::Raise(HWND control, Layout::TControlEvent event)
     if (!sender)
         return; // gone meanwhile, as a control whose press was posted at shutdown
     if (const THandler handler = sender->Record().HandlerOf(event))
-        TApplication::RunHandler(Handle(), [this, handler] { (handlers_.*handler)(); });
+        RunHandler([this, handler] { (handlers_.*handler)(); },
+                   [this](std::exception_ptr error) { ReportError(Handle(), error); });
 }
 
 TNativeHandle TMainForm::NativeHandle() const
