@@ -7,8 +7,8 @@ Run by pytest (see conftest.py), one CTest test per case:
     python3 -m pytest tests/e2e/run.py --binary build-asan-test/ui/qt/modelmenu --case storm
     python3 -m pytest tests/e2e/run.py --windows \
         --binary build-windows-test/ui/win32/modelmenu.exe \
-        --wine-prefix build-windows-test/tests/windows/wineprefix \
-        --helpers build-windows-test/tests/windows --case hover-reads
+        --wine-prefix build-windows-test/tests/win32/wineprefix \
+        --helpers build-windows-test/tests/win32 --case hover-reads
 
 The Windows build runs under Wine, each case in a copy of a prefix that the test run makes
 once (the CTest test wine_prefix); the cases marked linux_only have no counterpart on Windows

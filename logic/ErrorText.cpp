@@ -1,8 +1,6 @@
-#include "Identity.h"
+#include "ErrorText.h"
 
 #include <utility>
-
-namespace Identity {
 
 std::string ErrorText(std::string_view message)
 {
@@ -22,5 +20,3 @@ std::string ErrorText(std::exception_ptr error)
     }
     return ErrorText("Unknown error");
 }
-
-} // namespace Identity

@@ -4,18 +4,6 @@
 #include <string>
 #include <string_view>
 
-// What identifies the program to the desktop and to the user.
-namespace Identity {
-
-// The taskbar's text and the error box's caption.
-inline constexpr std::string_view Title = "3D Модели";
-
-// The project's version, set once in the build.
-inline constexpr std::string_view Version = MODELMENU_VERSION;
-
-// The id the desktop knows the program by (its desktop entry's name), set once in the build.
-inline constexpr std::string_view ApplicationId = MODELMENU_APP_ID;
-
 // What the error box shows for an error's message: the message, with a full stop added when its
 // last character sorts after '.'. Messages are UTF-8, whose bytes of a non-ASCII character all
 // sort after '.', so comparing the last byte gives the same answer as comparing the character.
@@ -25,4 +13,15 @@ std::string ErrorText(std::string_view message);
 // above, or "Unknown error." for something that is not a standard exception.
 std::string ErrorText(std::exception_ptr error);
 
-} // namespace Identity
+// Runs an event handler as the event loop runs them all: an exception that leaves it goes to
+// `report` (the error box), and the loop carries on with nothing reset. No exception crosses the
+// toolkit's event dispatch.
+template <class THandler, class TReport>
+void RunHandler(THandler&& handler, TReport&& report) noexcept
+{
+    try {
+        handler();
+    } catch (...) {
+        report(std::current_exception());
+    }
+}

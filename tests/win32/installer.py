@@ -4,10 +4,10 @@ case starts from a copy of the test run's prefix, with a wineserver and a displa
 A silent installer shows no window at all, so any window while it runs fails the case at once:
 a message box there would wait for ever.
 
-    python3 tests/windows/installer.py --list
-    python3 tests/windows/installer.py --installer SETUP.exe --earlier-installer OLD.exe \
-        --version 1.0.0.0 --wine-prefix build-windows-test/tests/windows/wineprefix \
-        --helpers build-windows-test/tests/windows folder-deleted
+    python3 tests/win32/installer.py --list
+    python3 tests/win32/installer.py --installer SETUP.exe --earlier-installer OLD.exe \
+        --version 1.0.0.0 --wine-prefix build-windows-test/tests/win32/wineprefix \
+        --helpers build-windows-test/tests/win32 folder-deleted
 (ctest --preset windows-test -R installer builds both installers and the prefix first.)
 """
 

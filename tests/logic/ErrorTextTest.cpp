@@ -1,11 +1,11 @@
-#include "Identity.h"
+#include "ErrorText.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
 
-TEST(Identity, ErrorTextEndsInOneFullStop)
+TEST(ErrorText, EndsInOneFullStop)
 {
     const struct
     {
@@ -22,16 +22,16 @@ TEST(Identity, ErrorTextEndsInOneFullStop)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Identity::ErrorText(c.message), c.shown) << c.message;
+        EXPECT_EQ(ErrorText(c.message), c.shown) << c.message;
 }
 
-TEST(Identity, ErrorTextOfAnErrorThatLeftAHandler)
+TEST(ErrorText, OfAnErrorThatLeftAHandler)
 {
     const auto thrown = [](auto error) {
         try {
             throw error;
         } catch (...) {
-            return Identity::ErrorText(std::current_exception());
+            return ErrorText(std::current_exception());
         }
     };
     EXPECT_EQ(thrown(std::runtime_error("Text exceeds memo capacity")),
