@@ -53,6 +53,13 @@ TPanelView::TPanelView(std::string text, TBounds bounds, std::size_t capacity)
     : text_(std::move(text)), bounds_(bounds), capacity_(capacity)
 {}
 
+void TPanelView::Resize(TBounds bounds, int margin)
+{
+    bounds_ = bounds;
+    margin_ = margin;
+    laidOut_ = false;
+}
+
 bool TPanelView::LoadFromFile(const std::string& path)
 {
     std::string text = ReadDescriptionFile(path, capacity_);
@@ -101,15 +108,14 @@ void TPanelView::LayOut(const TPanelCanvas& canvas) const
 
     rows_.clear();
     pieces_.clear();
-    const int margin = Layout::PanelMargin;
-    const int inner = bounds_.Width - 2 * margin;
-    int top = margin;
+    const int inner = bounds_.Width - 2 * margin_;
+    int top = margin_;
     for (const TPanelRow& row :
-         VisibleRows(text_, inner, bounds_.Height - 2 * margin, lineHeight,
+         VisibleRows(text_, inner, bounds_.Height - 2 * margin_, lineHeight,
                      [&](std::string_view piece) { return width(Drawn(piece)); })) {
         std::u16string drawn =
             Drawn(std::string_view(text_).substr(row.Begin, row.End - row.Begin));
-        const int left = margin + (inner - width(drawn)) / 2;
+        const int left = margin_ + (inner - width(drawn)) / 2;
         Runs(drawn, canvas, tabStop, [&](int x, std::u16string_view run) {
             pieces_.push_back({left + x, top, std::u16string(run)});
         });

@@ -60,6 +60,10 @@ public:
     // A panel of the given size and 8-bit text.
     TPanelView(std::string text, TBounds bounds, std::size_t capacity = DefaultCapacity);
 
+    // Lays the text out afresh for another size of the panel and its margin, as on a screen of
+    // another density: in that screen's pixels.
+    void Resize(TBounds bounds, int margin);
+
     // Replaces the text with the file's; an equal text is left untouched. Returns whether the
     // text changed, and so the panel must be drawn again. Throws as ReadDescriptionFile, leaving
     // the text as it was.
@@ -85,6 +89,7 @@ private:
 
     std::string text_;
     TBounds bounds_;
+    int margin_ = Layout::PanelMargin;
     std::size_t capacity_;
 
     // Laid out the first time they are asked for after a change.

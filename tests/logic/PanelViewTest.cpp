@@ -69,6 +69,26 @@ TEST(PanelView, PlacesEachPieceOfEachRow)
     }
 }
 
+// On a screen of another density the same text is laid out again in the panel's new size and
+// margin, once it has been laid out at the old one.
+TEST(PanelView, LaysOutAgainWhenResized)
+{
+    const TFixedCanvas canvas;
+    std::string lines = "ab\r\nabc";
+    for (int i = 0; i < 20; ++i)
+        lines += "\r\nx";
+    TPanelView view = Panel(lines);
+    ASSERT_EQ(view.Rows(canvas).size(), 10u);
+    view.Resize({0, 0, 402, 242}, 2);
+    // Centred in the 398 pixels inside two-pixel margins; (242 - 4) / 13: 18 whole rows and one
+    // cut.
+    const auto& pieces = view.Pieces(canvas);
+    ASSERT_EQ(pieces.size(), 19u);
+    EXPECT_EQ(pieces[0], (TPanelPiece{2 + 193, 2, u"ab"}));
+    EXPECT_EQ(pieces[1], (TPanelPiece{2 + 190, 2 + 13, u"abc"}));
+    EXPECT_EQ(pieces.back().Top, 2 + 18 * 13);
+}
+
 TEST(PanelView, RowsKeepTheirTabsAndFitTheHeight)
 {
     const TFixedCanvas canvas;

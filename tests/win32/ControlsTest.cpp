@@ -51,6 +51,7 @@ public:
     int Height() const noexcept { return height_; }
     // 0xRRGGBB
     std::uint32_t At(int x, int y) const { return pixels_[y * width_ + x] & 0xFFFFFF; }
+    const std::vector<std::uint32_t>& Pixels() const noexcept { return pixels_; }
 
     // Bands of pixel rows holding anything but white, as (top, bottom, leftmost, rightmost).
     struct TBand
@@ -113,7 +114,7 @@ protected:
     // The panel's font's average character width, as the system states it.
     int AverageCharWidth() const
     {
-        const TFont font = ToFont(Layout::Panel.Font);
+        const TFont font = ToFont(Layout::Panel.Font, TDpi::OfSystem());
         const HDC dc = ::CreateCompatibleDC(nullptr);
         const HGDIOBJ previous = ::SelectObject(dc, font.get());
         TEXTMETRICW metrics{};
@@ -275,6 +276,70 @@ TEST_F(TControls, PointersFollowTheControls)
     EXPECT_EQ(pointerOver(form_->Image1), hand);
     EXPECT_EQ(pointerOver(form_->Image4), hand);
     EXPECT_EQ(pointerOver(form_->Memo1), arrow);
+}
+
+// A control's place in its window.
+TBounds PlaceOf(const TWindow& control)
+{
+    RECT rect{};
+    ::GetWindowRect(control.Handle(), &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(control.Handle()), reinterpret_cast<POINT*>(&rect), 2);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// Moved to a monitor of 144 dpi, the window takes the place the system suggests, and each
+// control its place at 150 %, halves rounded up, and its look there: the close button's frame
+// and the panel's text larger. Back on one of 96 dpi, every control looks as it did.
+TEST_F(TControls, ScalesToTheDensityOfAnotherMonitor)
+{
+    const TControl* const controls[] = {&form_->bground, &form_->Exit,   &form_->Image1,
+                                        &form_->Image2,  &form_->Image3, &form_->Image4,
+                                        &form_->Memo1};
+    std::vector<std::vector<std::uint32_t>> before;
+    for (const TControl* control : controls)
+        before.push_back(TPainted(control->Handle()).Pixels());
+    const TPainted exitBefore(form_->Exit.Handle());
+    const int rowsBefore = TPainted(form_->Memo1.Handle()).InkBands().back().Bottom;
+    const auto moveTo = [&](int dpi, RECT suggested) {
+        ::SendMessageW(form_->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+        RECT now{};
+        ::GetWindowRect(form_->Handle(), &now);
+        EXPECT_TRUE(::EqualRect(&now, &suggested)) << dpi << " dpi";
+    };
+
+    moveTo(144, {100, 50, 1000, 652});
+    const std::pair<const TControl*, TBounds> places[] = {
+        {&form_->bground, {0, 0, 900, 600}},   {&form_->Exit, {852, 12, 35, 33}},
+        {&form_->Image1, {24, 104, 225, 152}}, {&form_->Image2, {648, 108, 225, 152}},
+        {&form_->Image3, {24, 408, 225, 152}}, {&form_->Image4, {648, 408, 225, 152}},
+        {&form_->Memo1, {291, 240, 302, 182}},
+    };
+    for (const auto& [control, place] : places)
+        EXPECT_EQ(PlaceOf(*control), place) << control->Record().Name;
+    // The frame's rings two pixels wide each, in the colours of the one-pixel rings.
+    const TPainted exit(form_->Exit.Handle());
+    const int middle = exit.Height() / 2;
+    EXPECT_EQ(exit.At(0, middle), exitBefore.At(0, 10));
+    EXPECT_EQ(exit.At(1, middle), exitBefore.At(0, 10));
+    EXPECT_EQ(exit.At(2, middle), exitBefore.At(1, 10));
+    EXPECT_EQ(exit.At(3, middle), exitBefore.At(1, 10));
+    EXPECT_EQ(exit.At(4, middle), exitBefore.At(2, 10));
+    EXPECT_NE(exitBefore.At(1, 10), exitBefore.At(2, 10));
+    // The notice's seven rows in the larger font, within the panel's two-pixel margins.
+    const TPainted panel(form_->Memo1.Handle());
+    const auto rows = panel.InkBands();
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_GT(rows.back().Bottom, 1.4 * rowsBefore);
+    for (const auto& row : rows) {
+        EXPECT_GE(row.Left, 2) << row.Top;
+        EXPECT_LE(row.Right, panel.Width() - 3) << row.Top;
+    }
+
+    moveTo(96, {100, 50, 700, 451});
+    for (std::size_t i = 0; i < std::size(controls); ++i)
+        EXPECT_EQ(TPainted(controls[i]->Handle()).Pixels(), before[i])
+            << controls[i]->Record().Name;
 }
 
 // Each control answers assistive technology for itself, by its record's role: a button by its

@@ -3,6 +3,7 @@
 #include "Converted.h"
 #include "WideText.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <vector>
 #include <windowsx.h>
@@ -14,12 +15,31 @@ constexpr DWORD ControlStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 // The form learns of its controls' events from their notifications alone.
 constexpr DWORD ControlExStyle = WS_EX_NOPARENTNOTIFY;
 
-SIZE BitmapSize(HBITMAP bitmap)
+RECT Inset(RECT rect, int by) noexcept
 {
-    BITMAP info{};
-    if (!bitmap || !::GetObjectW(bitmap, sizeof info, &info))
-        return {0, 0};
-    return {info.bmWidth, info.bmHeight};
+    ::InflateRect(&rect, -by, -by);
+    return rect;
+}
+
+// A push button's face whose frame's two rings are `ring` pixels wide each. The system draws them
+// one pixel wide: each ring of the thick frame is the system's face clipped to that ring, drawn
+// set in so that the ring takes the colours of the thin ring it stands for.
+void DrawButtonFace(HDC dc, const RECT& face, UINT state, int ring)
+{
+    constexpr int FrameRings = 2;
+    for (int k = 0; k <= FrameRings * ring; ++k) {
+        const int thin = std::min(k / ring, FrameRings); // FrameRings: the middle
+        const RECT drawn = Inset(face, k - thin);
+        const RECT outer = Inset(face, k);
+        const RECT inner = Inset(face, k + 1);
+        const int saved = ::SaveDC(dc);
+        ::IntersectClipRect(dc, outer.left, outer.top, outer.right, outer.bottom);
+        if (thin < FrameRings)
+            ::ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
+        RECT frame = drawn;
+        ::DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | state);
+        ::RestoreDC(dc, saved);
+    }
 }
 
 const wchar_t* WideChars(std::u16string_view text) noexcept
@@ -30,16 +50,28 @@ const wchar_t* WideChars(std::u16string_view text) noexcept
 } // namespace
 
 TControl::TControl(const TWindowClass& windowClass, const Layout::TControlLayout& layout,
-                   DWORD style, HWND parent)
-    : TWindow(
-          {windowClass, layout.Name, ControlStyle | style, ControlExStyle, layout.Bounds, parent}),
-      layout_(layout), cursor_(::LoadCursorW(nullptr, ToCursor(layout.Pointer))),
+                   DWORD style, HWND parent, TDpi dpi)
+    : TWindow({windowClass, layout.Name, ControlStyle | style, ControlExStyle,
+               dpi.Scaled(layout.Bounds), parent}),
+      layout_(layout), dpi_(dpi), cursor_(::LoadCursorW(nullptr, ToCursor(layout.Pointer))),
       clicks_(layout.DoubleClick), accessible_(layout.Role, *this)
 {}
 
 TControl* TControl::FromHandle(HWND window) noexcept
 {
     return dynamic_cast<TControl*>(TWindow::FromHandle(window));
+}
+
+void TControl::ScaleTo(TDpi dpi)
+{
+    if (dpi == dpi_)
+        return;
+    dpi_ = dpi;
+    Rescale();
+    const TBounds bounds = dpi.Scaled(layout_.Bounds);
+    ::SetWindowPos(Handle(), nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    ::InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 std::wstring TControl::AccessibleText() const
@@ -128,10 +160,16 @@ void TControl::PointerAt(LPARAM where)
 // Double clicks come as their own message, so the click rule can tell the second press apart.
 const TWindowClass TImage::Class{L"TImage", CS_DBLCLKS, nullptr, nullptr};
 
-TImage::TImage(const Layout::TPictureLayout& layout, HWND parent)
-    : TControl(Class, layout.Control, 0, parent), picture_(ToBitmap(layout.Picture)),
-      size_(BitmapSize(picture_.get()))
+TImage::TImage(const Layout::TPictureLayout& layout, HWND parent, TDpi dpi)
+    : TControl(Class, layout.Control, 0, parent, dpi), pictureName_(layout.Picture),
+      picture_(ToBitmap(pictureName_, dpi)), size_(BitmapSize(picture_.get()))
 {}
+
+void TImage::Rescale()
+{
+    picture_ = ToBitmap(pictureName_, Dpi());
+    size_ = BitmapSize(picture_.get());
+}
 
 void TImage::Paint(HDC dc) const
 {
@@ -142,18 +180,26 @@ void TImage::Paint(HDC dc) const
 
 const TWindowClass TSpeedButton::Class{L"TSpeedButton", CS_DBLCLKS, nullptr, nullptr};
 
-TSpeedButton::TSpeedButton(const Layout::TButtonLayout& layout, HWND parent)
-    : TControl(Class, layout.Control, 0, parent), caption_(Wide(layout.Caption)),
-      font_(ToFont(layout.Font)), colour_(ToColorRef(layout.Font.Colour))
+TSpeedButton::TSpeedButton(const Layout::TButtonLayout& layout, HWND parent, TDpi dpi)
+    : TControl(Class, layout.Control, 0, parent, dpi), caption_(Wide(layout.Caption)),
+      fontStyle_(layout.Font), font_(ToFont(fontStyle_, dpi)),
+      colour_(ToColorRef(layout.Font.Colour))
 {}
+
+void TSpeedButton::Rescale()
+{
+    font_ = ToFont(fontStyle_, Dpi());
+}
 
 void TSpeedButton::Paint(HDC dc) const
 {
     RECT face{};
     ::GetClientRect(Handle(), &face);
-    ::DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (Down() ? DFCS_PUSHED : 0));
+    // The frame and the caption's shift when pressed are a pixel at 96 dpi.
+    const int pixel = Dpi().Scaled(1);
+    DrawButtonFace(dc, face, Down() ? DFCS_PUSHED : 0, pixel);
     if (Down())
-        ::OffsetRect(&face, 1, 1);
+        ::OffsetRect(&face, pixel, pixel);
     const TSelection font(dc, font_.get());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, colour_);
@@ -163,11 +209,24 @@ void TSpeedButton::Paint(HDC dc) const
 
 const TWindowClass TMemo::Class{L"TMemo", 0, nullptr, nullptr};
 
-TMemo::TMemo(const Layout::TMemoLayout& layout, HWND parent)
-    : TControl(Class, layout.Control, WS_DISABLED, parent), font_(ToFont(layout.Font)),
-      colour_(ToColorRef(layout.Font.Colour)), background_(ToColorRef(layout.Background)),
-      measuring_(nullptr), measuringFont_(measuring_.get(), font_.get()), view_(layout)
+TMeasuringFont::TMeasuringFont(const Layout::TFontSpec& style, TDpi dpi)
+    : font_(ToFont(style, dpi)), measuring_(nullptr), selected_(measuring_.get(), font_.get())
 {}
+
+TMemo::TMemo(const Layout::TMemoLayout& layout, HWND parent, TDpi dpi)
+    : TControl(Class, layout.Control, WS_DISABLED, parent, dpi), fontStyle_(layout.Font),
+      font_(std::in_place, fontStyle_, dpi), colour_(ToColorRef(layout.Font.Colour)),
+      background_(ToColorRef(layout.Background)), view_(layout)
+{
+    view_.Resize(dpi.Scaled(Record().Bounds), dpi.Scaled(Layout::PanelMargin));
+}
+
+void TMemo::Rescale()
+{
+    font_.emplace(fontStyle_, Dpi());
+    view_.Resize(Dpi().Scaled(Record().Bounds), Dpi().Scaled(Layout::PanelMargin));
+    AnnounceChange(); // the rows it shows may be others
+}
 
 void TMemo::LoadFromFile(const std::string& path)
 {
@@ -186,7 +245,7 @@ std::wstring TMemo::AccessibleText() const
 TPanelCanvas::TFontFacts TMemo::FontFacts() const
 {
     TEXTMETRICW metrics{};
-    ::GetTextMetricsW(measuring_.get(), &metrics);
+    ::GetTextMetricsW(font_->Measuring(), &metrics);
     return {static_cast<int>(metrics.tmHeight), static_cast<int>(metrics.tmExternalLeading),
             static_cast<int>(metrics.tmAveCharWidth)};
 }
@@ -194,7 +253,7 @@ TPanelCanvas::TFontFacts TMemo::FontFacts() const
 int TMemo::Measure(std::u16string_view text) const
 {
     SIZE extent{};
-    ::GetTextExtentPoint32W(measuring_.get(), WideChars(text), static_cast<int>(text.size()),
+    ::GetTextExtentPoint32W(font_->Measuring(), WideChars(text), static_cast<int>(text.size()),
                             &extent);
     return static_cast<int>(extent.cx);
 }
@@ -207,7 +266,7 @@ void TMemo::Paint(HDC dc) const
     ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
 
     // Plain text out, no prefix characters, each character where the measuring put it.
-    const TSelection font(dc, font_.get());
+    const TSelection font(dc, font_->Font());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, colour_);
     ::SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
@@ -216,7 +275,7 @@ void TMemo::Paint(HDC dc) const
         const int length = static_cast<int>(piece.Text.size());
         std::vector<INT> ends(piece.Text.size());
         SIZE extent{};
-        ::GetTextExtentExPointW(measuring_.get(), WideChars(piece.Text), length, 0, nullptr,
+        ::GetTextExtentExPointW(font_->Measuring(), WideChars(piece.Text), length, 0, nullptr,
                                 ends.data(), &extent);
         advances.assign(ends.size(), 0);
         for (std::size_t i = 0; i < ends.size(); ++i)

@@ -3,18 +3,21 @@
 #include "Accessibility.h"
 #include "ClickRule.h"
 #include "DescriptionController.h"
+#include "Dpi.h"
 #include "Gdi.h"
 #include "Layout.h"
 #include "PanelView.h"
 #include "Window.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 #include <windows.h>
 
 // A control of the window, made from its layout record: its name, place, pointer, tooltip and
-// accessible role. Paints itself on WM_PAINT and into a given device context on WM_PRINTCLIENT.
+// accessible role, its place and look scaled to the screen's density. Paints itself on WM_PAINT
+// and into a given device context on WM_PRINTCLIENT.
 // Tells its parent of pointer movement and clicks, as a WM_COMMAND whose notification code is the
 // event (Layout::TControlEvent), by the core's click rule fed with the primary button's events;
 // the control holds the pointer while the button is down, and losing it cancels the press.
@@ -27,13 +30,20 @@ public:
     // The control of the program's own behind a window, or nullptr.
     static TControl* FromHandle(HWND window) noexcept;
 
+    // Moves the control to its place at another density and draws it anew there.
+    void ScaleTo(TDpi dpi);
+
 protected:
     TControl(const TWindowClass& windowClass, const Layout::TControlLayout& layout, DWORD style,
-             HWND parent);
+             HWND parent, TDpi dpi);
 
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     virtual void Paint(HDC dc) const = 0;
+    // Makes what it draws with for its density, which has just changed.
+    virtual void Rescale() = 0;
+
+    TDpi Dpi() const noexcept { return dpi_; }
 
     // Pressed, with the pointer on the control.
     bool Down() const noexcept { return clicks_.Held() && pointerInside_; }
@@ -48,23 +58,26 @@ private:
     void PointerAt(LPARAM where);
 
     Layout::TControlLayout layout_;
+    TDpi dpi_;
     HCURSOR cursor_; // a shared system cursor
     TClickRule clicks_;
     bool pointerInside_ = false;
     TAccessibleControl accessible_;
 };
 
-// A picture control: shows its picture from the top-left corner, unscaled.
+// A picture control: shows its picture from the top-left corner, as drawn for its density.
 class TImage : public TControl
 {
 public:
     static const TWindowClass Class;
 
-    TImage(const Layout::TPictureLayout& layout, HWND parent);
+    TImage(const Layout::TPictureLayout& layout, HWND parent, TDpi dpi);
 
 private:
     void Paint(HDC dc) const override;
+    void Rescale() override;
 
+    std::string_view pictureName_;
     TBitmap picture_;
     SIZE size_{};
 };
@@ -75,14 +88,31 @@ class TSpeedButton : public TControl
 public:
     static const TWindowClass Class;
 
-    TSpeedButton(const Layout::TButtonLayout& layout, HWND parent);
+    TSpeedButton(const Layout::TButtonLayout& layout, HWND parent, TDpi dpi);
 
 private:
     void Paint(HDC dc) const override;
+    void Rescale() override;
 
     std::wstring caption_;
+    Layout::TFontSpec fontStyle_;
     TFont font_;
     COLORREF colour_;
+};
+
+// A font with a device context of its own that it is selected into, to measure text with.
+class TMeasuringFont
+{
+public:
+    TMeasuringFont(const Layout::TFontSpec& style, TDpi dpi);
+
+    HFONT Font() const noexcept { return font_.get(); }
+    HDC Measuring() const noexcept { return measuring_.get(); }
+
+private:
+    TFont font_;
+    TMemoryDC measuring_;
+    TSelection selected_;
 };
 
 // The description panel: the core's panel view, drawn with GDI. Disabled, so it never takes
@@ -93,7 +123,7 @@ class TMemo : public TControl, public TDescriptionPanel, private TPanelCanvas
 public:
     static const TWindowClass Class;
 
-    TMemo(const Layout::TMemoLayout& layout, HWND parent);
+    TMemo(const Layout::TMemoLayout& layout, HWND parent, TDpi dpi);
 
     void LoadFromFile(const std::string& path) override;
 
@@ -101,14 +131,14 @@ private:
     // What the panel view reads aloud, with the Windows line break.
     std::wstring AccessibleText() const override;
     void Paint(HDC dc) const override;
+    void Rescale() override;
     TFontFacts FontFacts() const override;
     int Measure(std::u16string_view text) const override;
 
-    TFont font_;
+    Layout::TFontSpec fontStyle_;
+    std::optional<TMeasuringFont> font_;
     COLORREF colour_;
     COLORREF background_;
-    TMemoryDC measuring_;
-    TSelection measuringFont_;
     TPanelView view_;
 };
 

@@ -1,8 +1,10 @@
 #include "Converted.h"
 
+#include "Resampled.h"
 #include "WideText.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -24,9 +26,51 @@ bool Installed(HDC screen, const std::wstring& family)
     return found;
 }
 
+// A bitmap resource of the program, as the screen shows it.
+TBitmap BitmapResource(const std::wstring& name)
+{
+    return TBitmap(static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), name.c_str(),
+                                                     IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
+}
+
+// How a picture's pixels are handed between GDI and the filter: 32 bits each, from the top.
+BITMAPINFO PixelFormat(int width, int height)
+{
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    return format;
+}
+
+TPixels PixelsOf(HBITMAP bitmap)
+{
+    const SIZE size = BitmapSize(bitmap);
+    TPixels pixels{static_cast<int>(size.cx), static_cast<int>(size.cy), {}};
+    pixels.Data.resize(static_cast<std::size_t>(pixels.Width) * pixels.Height);
+    BITMAPINFO format = PixelFormat(pixels.Width, pixels.Height);
+    const TWindowDC screen(nullptr);
+    ::GetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(pixels.Height), pixels.Data.data(),
+                &format, DIB_RGB_COLORS);
+    return pixels;
+}
+
+TBitmap BitmapOf(const TPixels& pixels)
+{
+    const BITMAPINFO format = PixelFormat(pixels.Width, pixels.Height);
+    void* bits = nullptr;
+    TBitmap bitmap(::CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (bits)
+        std::copy(pixels.Data.begin(), pixels.Data.end(), static_cast<std::uint32_t*>(bits));
+    return bitmap;
+}
+
 } // namespace
 
-TFont ToFont(const Layout::TFontSpec& style)
+TFont ToFont(const Layout::TFontSpec& style, TDpi dpi)
 {
     // The first installed family is asked for by name, so that the font mapper does not pick a
     // stand-in of its own for a family that is missing.
@@ -38,7 +82,8 @@ TFont ToFont(const Layout::TFontSpec& style)
             break;
     }
     LOGFONTW font{};
-    font.lfHeight = -style.PixelSize; // character height in pixels, without internal leading
+    // The character height in pixels, without internal leading.
+    font.lfHeight = -dpi.Scaled(style.PixelSize);
     font.lfWeight = style.Weight;
     font.lfCharSet = RUSSIAN_CHARSET;
     font.lfOutPrecision = OUT_DEFAULT_PRECIS;
@@ -50,8 +95,25 @@ TFont ToFont(const Layout::TFontSpec& style)
     return TFont(::CreateFontIndirectW(&font));
 }
 
-TBitmap ToBitmap(std::string_view picture)
+TBitmap ToBitmap(std::string_view picture, TDpi dpi)
 {
-    return TBitmap(static_cast<HBITMAP>(::LoadImageW(
-        ::GetModuleHandleW(nullptr), Wide(picture).c_str(), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
+    const std::wstring name = Wide(picture);
+    TBitmap drawn = BitmapResource(name);
+    const SIZE designed = BitmapSize(drawn.get());
+    const SIZE wanted = dpi.Scaled(designed);
+    if (wanted.cx == designed.cx && wanted.cy == designed.cy)
+        return drawn;
+    TBitmap large = BitmapResource(name + L"_2x");
+    const SIZE largeSize = BitmapSize(large.get());
+    if (wanted.cx == largeSize.cx && wanted.cy == largeSize.cy)
+        return large;
+    return BitmapOf(Resampled(PixelsOf(large.get()), wanted.cx, wanted.cy));
+}
+
+SIZE BitmapSize(HBITMAP bitmap)
+{
+    BITMAP info{};
+    if (!bitmap || !::GetObjectW(bitmap, sizeof info, &info))
+        return {0, 0};
+    return {info.bmWidth, info.bmHeight};
 }

@@ -1,6 +1,5 @@
-// The menu on Windows. No manifest declares DPI awareness: on a scaled screen Windows scales the
-// whole window, so the 96-dpi layout, its pixel-sized fonts and its pictures stay together, and
-// the program carries only the 1x pictures.
+// The menu on Windows. Its manifest declares that it scales itself to each monitor's density, so
+// Windows draws it as it is, crisp, rather than stretching a 96-dpi picture of it.
 #include "Application.h"
 #include "ErrorBox.h"
 #include "MainForm.h"
