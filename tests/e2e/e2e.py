@@ -75,6 +75,19 @@ EXIT_CENTRE = (579, 19)
 
 TITLE = "3D Модели"
 
+# The density the layout is drawn at, in dots per inch.
+DESIGN_DPI = 96
+
+
+def scaled(pixels, dpi):
+    """A length of the layout on a screen of `dpi`, rounded as Windows rounds it (MulDiv: to the
+    nearest pixel, halves up)."""
+    return (pixels * dpi + DESIGN_DPI // 2) // DESIGN_DPI
+
+
+def scaled_rect(rect, dpi):
+    return tuple(scaled(value, dpi) for value in rect)
+
 TOOLS = ["Xvfb", "xdotool", "xwininfo", "xprop", "import", "xclip", "strace", "xdg-open",
          "xdg-mime"]
 
@@ -159,12 +172,16 @@ class Session:
         self._xclient = None
         self._start_display()
 
-    def desktop(self, handler="record", handler_sleep=0, xdg_open=True, trace_opens=False):
-        """The desktop the menu asks to open its scenes, as the platform at hand has it."""
+    def desktop(self, handler="record", handler_sleep=0, xdg_open=True, trace_opens=False,
+                dpi=DESIGN_DPI):
+        """The desktop the menu asks to open its scenes, as the platform at hand has it; under
+        Wine, on a screen of the given density."""
         if self.wine:
             if not xdg_open:
                 raise ValueError("Windows has no xdg-open")
-            return WineDesktop(self, self.wine, handler, handler_sleep, trace_opens)
+            return WineDesktop(self, self.wine, handler, handler_sleep, trace_opens, dpi)
+        if dpi != DESIGN_DPI:
+            raise ValueError("the Linux desktop's density is the toolkit's (wayland.py)")
         return Desktop(self, handler, handler_sleep, xdg_open, trace_opens)
 
     def _start_display(self):
@@ -346,6 +363,8 @@ class DesktopRules:
     wrapper = ()
     # Whether letting go of the pointer at the end of a click is itself a pointer-move event.
     click_moves = False
+    # The screen's density, in dots per inch.
+    dpi = DESIGN_DPI
 
     def command(self, binary):
         return [*self.wrapper, str(binary)]
@@ -584,11 +603,13 @@ class WineDesktop(DesktopRules):
     # press on lets go of it at the release.
     click_moves = True
 
-    def __init__(self, session, wine, handler="record", handler_sleep=0, trace_opens=False):
+    def __init__(self, session, wine, handler="record", handler_sleep=0, trace_opens=False,
+                 dpi=DESIGN_DPI):
         if handler not in ("record", None):
             raise ValueError(handler)
         self.session = session
         self.wine = wine
+        self.dpi = dpi
         # Beside the run's prefix, on the same file system, so that its programs can be hard
         # links (see copy_prefix).
         self.root = Path(tempfile.mkdtemp(prefix=f"e2e-{session.name}-", dir=wine.prefix.parent))
@@ -611,6 +632,10 @@ class WineDesktop(DesktopRules):
         self.reasons = {}
         if handler is None:
             self.run_helper("reg", "delete", r"HKLM\Software\Classes\.wrl", "/f")
+        if dpi != DESIGN_DPI:
+            # The user's density, as Windows keeps it and Wine reads it at each program's start.
+            self.run_helper("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                            "/t", "REG_DWORD", "/d", str(dpi), "/f")
 
     def _server_folder(self):
         # Where Wine puts the socket of a prefix's wineserver: a folder named after the prefix's
@@ -856,6 +881,9 @@ class Menu:
             **({"LSAN_OPTIONS": f"suppressions={suppressions}:print_suppressions=0"}
                if suppressions.exists() else {}),
         })
+        # The window's size and the layout's places on the desktop's screen.
+        self.dpi = self.desktop.dpi
+        self.size = (scaled(WINDOW_SIZE[0], self.dpi), scaled(WINDOW_SIZE[1], self.dpi))
         self.output = open(session.root / MENU_LOG, "ab")
         self.process = subprocess.Popen([*wrapper, *self.desktop.command(binary)], cwd=cwd,
                                         env=env, stdout=self.output, stderr=subprocess.STDOUT,
@@ -870,7 +898,7 @@ class Menu:
         if self.process.poll() is not None:
             raise Failure("the menu ended at start" + self.ended_text())
         for window in self.session.windows():
-            if window["geometry"] and window["geometry"][2:] == WINDOW_SIZE:
+            if window["geometry"] and window["geometry"][2:] == self.size:
                 return window
         return None
 
@@ -884,12 +912,13 @@ class Menu:
         return f" ({state}{server}; output: {log.strip() or 'none'})"
 
     def at(self, x, y):
-        """Screen coordinates of a window-relative point."""
-        return self.origin[0] + x, self.origin[1] + y
+        """Screen coordinates of a point of the layout."""
+        return self.origin[0] + scaled(x, self.dpi), self.origin[1] + scaled(y, self.dpi)
 
     def rect(self, rect):
+        """The screen rectangle of a rectangle of the layout."""
         left, top, width, height = rect
-        return (*self.at(left, top), width, height)
+        return (*self.at(left, top), scaled(width, self.dpi), scaled(height, self.dpi))
 
     def move(self, x, y):
         self.session.xdotool("mousemove", *self.at(x, y))

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Reads the identity back from a built modelmenu.exe: program kind, imported DLLs, icon,
-# pictures and version record.
+# Reads the identity back from a built modelmenu.exe: program kind, imported DLLs, manifest,
+# icon, pictures and version record.
 # Usage: check-windows-resources.sh PROGRAM VERSION KIND WINDRES OBJDUMP PICTURES
 #   VERSION  the project's version (1.0.0.0);  KIND  PE32 or PE32+
 #   PICTURES the pictures the window shows, comma-separated (bground,Image1,...)
 set -euo pipefail
 program=$1 version=$2 kind=$3 windres=$4 objdump=$5 pictures=$6
-for tool in "$windres" "$objdump" wrestool icotool file; do
+for tool in "$windres" "$objdump" wrestool icotool file python3; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -42,14 +42,31 @@ icotool -l "$work/main.ico" >"$work/icons"
 grep -qF -- '--width=16 --height=16 --bit-depth=4 --palette-size=16' "$work/icons" ||
     fail "no 16x16 4-bit icon: $(cat "$work/icons")"
 
-# The pictures the window shows, as 256-colour bitmaps.
+# The pictures the window shows, as 256-colour bitmaps, each drawn for 96 dpi and, twice as
+# large, for 192 (<name>_2X).
 IFS=, read -r -a pictures <<<"${pictures^^}" # resource names are kept in capitals
 [[ ${#pictures[@]} -gt 0 ]] || fail "no pictures named"
+size_of() {
+    wrestool -x --type=2 --name="$1" -o "$work/$1.bmp" "$program"
+    bitmap=$(file -b "$work/$1.bmp")
+    [[ $bitmap =~ ^"PC bitmap, Windows 3.x format, "([0-9]+)" x "([0-9]+)" x 8," ]] ||
+        fail "$1: $bitmap"
+    echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
+}
 for picture in "${pictures[@]}"; do
-    wrestool -x --type=2 --name="$picture" -o "$work/$picture.bmp" "$program"
-    bitmap=$(file -b "$work/$picture.bmp")
-    [[ $bitmap == "PC bitmap, Windows 3.x format, "*" x 8,"* ]] || fail "$picture: $bitmap"
+    read -r width height <<<"$(size_of "$picture")"
+    read -r large_width large_height <<<"$(size_of "${picture}_2X")"
+    [[ $large_width -eq $((2 * width)) && $large_height -eq $((2 * height)) ]] ||
+        fail "${picture}_2X is ${large_width}x$large_height, not twice ${width}x$height"
 done
+
+# The manifest the loader reads at start-up: resource 1 of type RT_MANIFEST, language-neutral.
+wrestool -l --type=24 "$program" | grep -qF -- "--name=1 --language=0 " ||
+    fail "no language-neutral manifest 1 among: $(wrestool -l --type=24 "$program")"
+wrestool -x --raw --type=24 --name=1 -o "$work/manifest.xml" "$program"
+[[ $kind == PE32+ ]] && processor=amd64 || processor=x86
+python3 "$(dirname "$0")/check-manifest.py" "$work/manifest.xml" "$processor" ||
+    fail "the manifest was not as expected: $(cat "$work/manifest.xml")"
 
 # The version record: the project's version, Russian strings in code page 1251.
 expect 'LANGUAGE 25, 1'
@@ -63,4 +80,5 @@ expect 'VALUE "Translation", 0x419, 1251'
 # Every string but the company and the credit is empty.
 filled=$(grep -E '^\s*VALUE "[A-Za-z]+", L"[^"]' "$work/back.rc" | grep -oE '"[A-Za-z]+"' | sort | tr '\n' ' ')
 [[ $filled == '"CompanyName" "FileDescription" ' ]] || fail "filled strings: $filled"
-echo "$program: $description; imports $(echo $imports); icon, pictures and version as expected"
+echo "$program: $description; imports $(echo $imports); manifest, icon, pictures and version" \
+    "as expected"
