@@ -1005,6 +1005,23 @@ def settle(menu):
     return menu.session.screenshot()
 
 
+def ink_bands(region, width):
+    """Rows of text in a panel image: (top, bottom, leftmost, rightmost) of each band of pixel
+    rows that hold anything but white."""
+    bands, top = [], None
+    rows = [region[i:i + width * 3] for i in range(0, len(region), width * 3)]
+    for y, row in enumerate(rows + [bytes([255]) * width * 3]):
+        inked = [x for x in range(width) if row[x * 3:x * 3 + 3] != b"\xff\xff\xff"]
+        if inked and top is None:
+            top, left, right = y, inked[0], inked[-1]
+        elif inked:
+            left, right = min(left, inked[0]), max(right, inked[-1])
+        elif top is not None:
+            bands.append((top, y - 1, left, right))
+            top = None
+    return bands
+
+
 def hover(menu, row):
     """Moves onto thumbnail `row` and waits until the panel shows something new."""
     before = menu.panel()

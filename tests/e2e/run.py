@@ -31,8 +31,8 @@ from e2e import (BACKGROUND, BAND, DESCRIPTIONS, EXIT, EXIT_CENTRE, HINT_PAUSE, 
                  HINTS, MENU_LOG, MODELS, NOTICE, NOTICE_ROWS, PANEL, PANEL_CENTRE,
                  PANEL_TEXT_COLOUR, REPO, REST, SCREEN, THUMBNAILS, TITLE, WINDOW_SIZE, Failure,
                  Menu, expect_box, expect_no_box, expect_player, expect_requests, finish,
-                 geometry, hover, inside, make_workdir, require_unchanged, settle, thumbnail_at,
-                 wait_for, windows_path)
+                 geometry, hover, ink_bands, inside, make_workdir, require_unchanged, settle,
+                 thumbnail_at, wait_for, windows_path)
 from xclient import XClient
 
 FIELD, BAND_COLOUR, WHITE, NAVY = (32, 68, 147), (255, 255, 204), (255, 255, 255), (0, 0, 128)
@@ -619,23 +619,6 @@ LONG_WORD = bytes(random.Random(20261212).choice(b"acemnorsuvwxz") for _ in rang
 
 def long_word(path):
     path.write_bytes(LONG_WORD)
-
-
-def ink_bands(region, width):
-    """Rows of text in a panel image: (top, bottom, leftmost, rightmost) of each band of pixel
-    rows that hold anything but white."""
-    bands, top = [], None
-    rows = [region[i:i + width * 3] for i in range(0, len(region), width * 3)]
-    for y, row in enumerate(rows + [bytes([255]) * width * 3]):
-        inked = [x for x in range(width) if row[x * 3:x * 3 + 3] != b"\xff\xff\xff"]
-        if inked and top is None:
-            top, left, right = y, inked[0], inked[-1]
-        elif inked:
-            left, right = min(left, inked[0]), max(right, inked[-1])
-        elif top is not None:
-            bands.append((top, y - 1, left, right))
-            top = None
-    return bands
 
 
 def outside_panel(menu, shot):

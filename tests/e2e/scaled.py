@@ -15,7 +15,7 @@ from PIL import Image, ImageChops
 
 from e2e import (BACKGROUND, EXIT, HINTS, MODELS, NOTICE_ROWS, PANEL, PANEL_TEXT_COLOUR, REPO, REST,
                  SCREEN, THUMBNAILS, TITLE, WINDOW_SIZE, Failure, Menu, expect_box,
-                 expect_player, expect_requests, finish, hover, make_workdir, scaled,
+                 expect_player, expect_requests, finish, hover, ink_bands, make_workdir, scaled,
                  scaled_rect, settle, wait_for)
 from xclient import XClient
 
@@ -52,22 +52,6 @@ def largest_difference(seen, wanted, covered=()):
     for left, top, width, height in covered:
         difference.paste((0, 0, 0), (left, top, left + width, top + height))
     return max(high for _, high in difference.getextrema())
-
-
-def ink_bands(image):
-    """Bands of pixel rows holding anything but white: (top, bottom, leftmost, rightmost)."""
-    bands, top = [], None
-    pixels = image.load()
-    for y in range(image.height + 1):
-        inked = [x for x in range(image.width) if y < image.height and pixels[x, y] != WHITE]
-        if inked and top is None:
-            top, left, right = y, inked[0], inked[-1]
-        elif inked:
-            left, right = min(left, inked[0]), max(right, inked[-1])
-        elif top is not None:
-            bands.append((top, y - 1, left, right))
-            top = None
-    return bands
 
 
 def exit_button_faults(shot, menu):
@@ -139,7 +123,7 @@ def test_layout(session, binary, dpi):
     corners = {panel.getpixel((x, y)) for x in (0, panel.width - 1) for y in (0, panel.height - 1)}
     colours = set(panel.getdata())
     margin = scaled(1, dpi)
-    bands = ink_bands(panel)
+    bands = ink_bands(panel.tobytes(), panel.width)
     if corners != {WHITE} or min(colours, key=sum) != PANEL_TEXT_COLOUR or any(
             max(colour) - min(colour) > 8 for colour in colours):
         wrong.append(f"the panel's corners were {corners}, its colours {sorted(colours)[:6]}, "
