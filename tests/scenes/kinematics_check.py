@@ -205,6 +205,48 @@ def truck_kept_clear(rule):
     return problems
 
 
+# ---------------------------------------------------------------- the rams
+
+
+def rams_hold_together():
+    """Over every angle its joint allows, each ram's rod stays in its barrel and never pokes
+    out behind it; the bucket's links meet with room to spare, their meeting point (the rod's
+    end) stays beside the stick, short of its end, and the bucket link clears the bucket's pin."""
+    problems = []
+    stick_end = excavator.PIVOTS["bucket"][:2]
+    length = math.hypot(*stick_end)
+    along, outward = (stick_end[0] / length, stick_end[1] / length), (-stick_end[1] / length, stick_end[0] / length)
+    if outward[0] < 0:
+        outward = (-outward[0], -outward[1])
+    links = excavator.BUCKET_LINKS
+    for name, anchor, _, barrel, rod, radius, _ in excavator.RAMS:
+        lo, hi = excavator.LIMITS[name]
+        for k in range(201):
+            angle = lo + (hi - lo) * k / 200
+            if name == "bucket":
+                lug = excavator.bucket_lug(angle)
+                gap = math.hypot(lug[0] - links["pin"][0], lug[1] - links["pin"][1])
+                if not abs(links["guide"] - links["link"]) + 0.05 < gap < links["guide"] + links["link"] - 0.05:
+                    problems.append(f"bucket at {angle:.2f}: the links barely meet ({gap:.2f} m from pin to lug)")
+                    continue
+            _, end = excavator.ram_span(name, angle)
+            span = math.hypot(end[0] - anchor[0], end[1] - anchor[1])
+            if not (0 <= span - rod and span - rod <= barrel - 0.1 and barrel <= span - 0.05):
+                problems.append(f"{name} at {angle:.2f}: a {rod} m rod and a {barrel} m barrel over {span:.2f} m")
+            if name != "bucket":
+                continue
+            u = end[0] * along[0] + end[1] * along[1]
+            v = end[0] * outward[0] + end[1] * outward[1]
+            # The stick narrows from 0.5 m at its pin to 0.32 m at its end.
+            half = (0.5 + (0.32 - 0.5) * u / length) / 2
+            if u > length - 0.05 or v < half + radius:
+                problems.append(f"bucket at {angle:.2f}: the rod's end is {u - length:+.2f} m from the stick's end, "
+                                f"{v - half:.2f} m off its side")
+            if point_segment_gap(stick_end, end, lug) < 0.18:
+                problems.append(f"bucket at {angle:.2f}: the bucket link passes through the bucket's pin")
+    return problems
+
+
 # ---------------------------------------------------------------- row 3's crane
 
 CRANE_RATES = {"slew": 0.25, "trolley": 2.0, "hook": 1.5}  # the buttons' rates a second
@@ -305,18 +347,20 @@ def load_at(env):
     return rectangle(x, z, 1.0, 0.1, s), beam, hook, (x, z)
 
 
+def point_segment_gap(p, a, b):
+    """The distance from the point p to the segment a-b, in a plane."""
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    k = max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dz) / max(dx * dx + dz * dz, 1e-12)))
+    return math.hypot(p[0] - a[0] - k * dx, p[1] - a[1] - k * dz)
+
+
 def segment_gap(polygon, a, b):
     """The least distance from a polygon on the ground to the segment a-b (0 if they cross)."""
     if overlap(polygon, [a, b, (b[0], b[1] + 1e-6), (a[0], a[1] + 1e-6)]):
         return 0.0
-
-    def point_segment(p, a, b):
-        dx, dz = b[0] - a[0], b[1] - a[1]
-        k = max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dz) / max(dx * dx + dz * dz, 1e-12)))
-        return math.hypot(p[0] - a[0] - k * dx, p[1] - a[1] - k * dz)
-    gaps = [point_segment(p, a, b) for p in polygon]
+    gaps = [point_segment_gap(p, a, b) for p in polygon]
     edges = list(zip(polygon, polygon[1:] + polygon[:1]))
-    gaps += [point_segment(q, p0, p1) for q in (a, b) for p0, p1 in edges]
+    gaps += [point_segment_gap(q, p0, p1) for q in (a, b) for p0, p1 in edges]
     return min(gaps)
 
 
@@ -473,6 +517,7 @@ def crane_work():
 
 def main():
     problems = simulators_work()
+    problems += rams_hold_together()
     problems += crane_work()
     deepest = (0.0, None)
     for i in range(SAMPLES + 1):

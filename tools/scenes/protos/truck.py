@@ -13,6 +13,17 @@ BED_PAINT = material(IS("bedColor"), specular=(0.3, 0.3, 0.3), shininess=0.2, DE
 LAMP = material((1, 0.95, 0.7), emissive=(0.5, 0.45, 0.3), DEF="Lamp")
 
 
+def _tailgate():
+    """The bed's rear wall, hung from a hinge at its top: as the bed tips, the same turn the
+    other way keeps it hanging straight down, and the load slides out under it."""
+    hinge = (0.05, 1.075, 0)
+    gate = transform([box((0.1, 0.95, 2.3), (0, -0.475, 0), BED_PAINT)], rotation=(1, 0, 0, math.pi / 2))
+    # The bed's frame turns `tip` about Y in a frame where Y is the truck's Z; turned the other
+    # way round X, the same `tip` turns the gate back.
+    swing = transform([transform([gate], rotation=IS("tip"))], translation=hinge, rotation=(1, 0, 0, -math.pi / 2))
+    return swing
+
+
 def _dump_truck():
     body = [shadow(7.4, 2.9),
             box((6.6, 0.35, 1.1), (-0.2, 0.95, 0), DARK),
@@ -36,7 +47,7 @@ def _dump_truck():
            box((4.9, 0.95, 0.1), (2.45, 0.6, 1.15), BED_PAINT),
            box((4.9, 0.95, 0.1), (2.45, 0.6, -1.15), BED_PAINT),
            box((0.12, 1.25, 2.4), (4.85, 0.7, 0), BED_PAINT),
-           box((0.1, 0.95, 2.3), (0.05, 0.6, 0), BED_PAINT),
+           _tailgate(),
            box((4.9, 0.08, 0.12), (2.45, 1.08, 1.15), DARK),
            box((4.9, 0.08, 0.12), (2.45, 1.08, -1.15), DARK),
            transform([sphere(1.0, (0, 0, 0), EARTH, scale=(2.2, 0.75, 1.0))],
