@@ -82,10 +82,14 @@ def terrain(size_x, size_z, spacing, height, colour, origin, seed, colours=None)
     grid = Node("ElevationGrid", xDimension=nx, zDimension=nz, xSpacing=spacing, zSpacing=spacing,
                 creaseAngle=1.2, colorPerVertex=True if colours else None, height=Rows(_rows(heights, nx)),
                 color=colours)
+    return transform([ground_shape(grid, colour)], translation=(origin[0], 0, origin[1]))
+
+
+def ground_shape(geometry, colour):
+    """Ground of `colour` (a patch coloured point by point too)."""
     # Coloured point by point, the ground's own colour still lights the ambient term
     # (view3dscene): a patch of it shows as light as the ground round it.
-    ground = shape(grid, material(colour, specular=(0, 0, 0), shininess=0.05))
-    return transform([ground], translation=(origin[0], 0, origin[1]))
+    return shape(geometry, material(colour, specular=(0, 0, 0), shininess=0.05))
 
 
 def road(path, width=4.0):

@@ -2,7 +2,7 @@
 earth in it."""
 import math
 
-from model.truck import WHEEL_RADIUS
+from model.truck import BED_HINGE, LOAD_MIDDLE, LOAD_SIZE, WHEEL_RADIUS
 from protos import DARK, EARTH, GLASS, STEEL
 from protos.excavator import shadow
 from vrml.build import box, cylinder, group, material, sphere, transform
@@ -50,12 +50,12 @@ def _dump_truck():
            _tailgate(),
            box((4.9, 0.08, 0.12), (2.45, 1.08, 1.15), DARK),
            box((4.9, 0.08, 0.12), (2.45, 1.08, -1.15), DARK),
-           transform([sphere(1.0, (0, 0, 0), EARTH, scale=(2.2, 0.75, 1.0))],
-                     translation=(2.45, 0.15, 0), scale=IS("load"))]
+           transform([sphere(1.0, (0, 0, 0), EARTH, scale=LOAD_SIZE)],
+                     translation=(*LOAD_MIDDLE, 0), scale=IS("load"))]
     # The bed's hinge turns about local Y in a frame where Y is the truck's Z.
     bed_frame = transform([transform([transform(bed, rotation=(1, 0, 0, -math.pi / 2))],
                                      DEF="Bed", rotation=IS("tip"))],
-                          translation=(-3.1, 1.15, 0), rotation=(1, 0, 0, math.pi / 2))
+                          translation=(*BED_HINGE, 0), rotation=(1, 0, 0, math.pi / 2))
     interface = [Declaration("field", "SFColor", "color", (0.8, 0.08, 0.06)),
                  Declaration("field", "SFColor", "bedColor", (0.75, 0.1, 0.07)),
                  Declaration("exposedField", "SFRotation", "tip", (0, 1, 0, 0),
