@@ -23,7 +23,7 @@ VIEWS = [(*OPENING, "Общий вид"),
          ((10, 4.6, 9.2), (-1.2, 2.3, -2.8), "Экскаватор и самосвал"),
          ((4, 4, 15), (0, 2, -2), "Сбоку"),
          ((-12, 7, -16), (0, 1.5, -3), "Со стороны дороги"),
-         ((-24, 6, -6), (-34, 1.5, -18), "Отвал"),
+         ((-30, 7, -3), (-32, 1.8, -18), "Отвал"),
          ((3, 30, -12), (2, 0, -1), "Сверху")]
 HELP_TOP = 0.11  # where the help band's top edge is, a share of the window's height
 HINTS = ["Экскаватор роет котлован и грузит самосвал: три ковша в кузов.",
@@ -102,7 +102,7 @@ def scene(help=True):
     tail_x, _, tail_z = cycle.POUR_AT
     pour = transform([sphere(1.0, (0, 0, 0), EARTH)], translation=(tail_x, 0.6, tail_z), DEF="Pour")
     animate("PourSize", "Position", cycle.POUR_KEYS, pour, "set_scale")
-    mound = transform([sphere(1.0, (0, 0, 0), dirt(), scale=(1.5, 0.8, 1.3))],
+    mound = transform([sphere(1.0, (0, 0, 0), dirt(), scale=(1.7, 0.85, 1.5))],
                       translation=(tail_x - 1.3, 0, tail_z), DEF="Mound")
     animate("MoundSize", "Position", cycle.MOUND_KEYS, mound, "set_scale")
     pit, pit_routes = _pit(clock)
@@ -135,9 +135,11 @@ def _pit(clock):
         return mx0 - 1e-6 <= x <= mx1 + 1e-6 and mz0 - 1e-6 <= z <= mz1 + 1e-6
 
     def colour(x, z):
-        # Freshly dug earth where the pit is ever dug, shading into the grass at its rim.
-        deep = -cycle.pit_surface(x, z, deepest)
-        return tuple(round(g + (e - g) * min(1.0, deep * 5), 2) for g, e in zip(GRASS, PIT_EARTH))
+        # Earth where the pit is ever dug, the grass ending sharply at its rim; darker where
+        # the bowl was deeper to begin with (fresher, damper earth), which shows its depth.
+        dug = min(1.0, -cycle.pit_surface(x, z, deepest) / 0.05)
+        earth = [e * (1 - 0.35 * cycle.bowl_depth(x, z) / cycle.PIT_DEPTH) for e in PIT_EARTH]
+        return tuple(round(g + (e - g) * dug, 2) for g, e in zip(GRASS, earth))
     quads = [[j * nx + i, (j + 1) * nx + i, (j + 1) * nx + i + 1, j * nx + i + 1]
              for j in range(nz - 1) for i in range(nx - 1)]
     moving = [q for q in quads if all(moves(*grid[k]) for k in q)]
