@@ -303,6 +303,31 @@ def truck_corners(state, tipped=True):
     return [cycle.world_truck_point((x, z), heading, p) for p in points]
 
 
+def turned(rotation, v):
+    """v turned by an SFRotation (axis, angle)."""
+    x, y, z, a = rotation
+    c, s = math.cos(a), math.sin(a)
+    dot = x * v[0] + y * v[1] + z * v[2]
+    cross = (y * v[2] - z * v[1], z * v[0] - x * v[2], x * v[1] - y * v[0])
+    return [v[i] * c + cross[i] * s + (x, y, z)[i] * dot * (1 - c) for i in range(3)]
+
+
+def views_look_where_told():
+    """A viewpoint's orientation turns its -Z onto the way from its eye to its target and
+    keeps its up upwards, whichever way that is (straight along +Z is a half turn)."""
+    problems = []
+    ways = [(0, -1, 3), (0, 0, 1), (0, 0, -1), (1, -0.2, 0), (-1, 0.5, 0), (0.3, -2, 0.01), (0, -2, 1)]
+    for eye, target, name in work_cycle.VIEWS + [((0, 0, 0), way, str(way)) for way in ways]:
+        rotation = geometry.orientation(eye, target)
+        ahead = [t - e for e, t in zip(eye, target)]
+        length = math.sqrt(sum(c * c for c in ahead))
+        looks, up = turned(rotation, (0, 0, -1)), turned(rotation, (0, 1, 0))
+        if max(abs(a / length - b) for a, b in zip(ahead, looks)) > 1e-6 or up[1] <= 0:
+            problems.append(f"the view {scenery.latin(name)} looks along {[round(c, 2) for c in looks]}, "
+                            f"not {[round(c / length, 2) for c in ahead]}")
+    return problems
+
+
 def row1_in_sight():
     """At every named view, at every moment, nothing that works is under the help band: the
     excavator, its bucket, the truck (tipped too), the heap, the pit, the falling earth."""
@@ -800,6 +825,7 @@ def main():
     problems += rams_hold_together()
     problems += crane_work()
     problems += row1_bucket_clear() + row1_earth() + row1_busy() + row1_truck() + row1_in_sight()
+    problems += views_look_where_told()
     steps = sum(1 for (_, a), (_, b) in zip(cycle.BED_LOAD_KEYS, cycle.BED_LOAD_KEYS[1:]) if b[1] > a[1] + 0.05)
     print(f"row 1: a {cycle.PERIOD} s cycle; {steps} buckets a load; the truck away "
           f"{cycle.TRUCK_LEAVES:.1f}-{cycle.TRUCK_BACK:.1f} s, tipping at x {cycle.LOOP_WEST - cycle.SPUR:.1f}")

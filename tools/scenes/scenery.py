@@ -52,6 +52,20 @@ def sky():
             Node("DirectionalLight", direction=(0.5, -0.4, 0.6), intensity=0.45, color=(0.85, 0.9, 1))]
 
 
+def rim(distance, crest, height, rise):
+    """The ring of hills round a world at `distance` from its middle: level ground until
+    `rise` short of the `crest`, up to `height` there, gently down beyond it to the ground's
+    edge. view3dscene draws the box round the whole world in its window (its bounding box, on
+    unless the user turns it off): from an eye below the crest the box's top edges and corners,
+    past the crest, stay behind it, where a low world's edge leaves them as lines across the
+    sky. So the crest stands higher than anything inside and than every named view's eye that
+    sees the horizon."""
+    if distance <= crest:
+        u = (distance - crest + rise) / rise
+        return height * (u * u * (3 - 2 * u) if u > 0 else 0.0)
+    return height * (1 - 0.25 * min(1.0, (distance - crest) / rise))
+
+
 def _grid(size_x, size_z, spacing, origin):
     """The points of a grid, a row of x at each z: (nx, nz, [(x, z), ...])."""
     nx, nz = int(size_x / spacing) + 1, int(size_z / spacing) + 1

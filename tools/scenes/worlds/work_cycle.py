@@ -9,25 +9,30 @@ from protos import EARTH
 from protos.excavator import EXCAVATOR
 from protos.trees import TREE
 from protos.truck import DUMP_TRUCK
-from scenery import (dirt, ground_shape, navigation, point_colours, road, sky, terrain, timeline, viewpoint,
-                     _grid)
+from scenery import (dirt, ground_shape, navigation, point_colours, rim, road, sky, terrain, timeline,
+                     viewpoint, _grid)
 from vrml.build import faces, sphere, transform
 from vrml.nodes import Node, Route, Rows, Scene
 from vrml.numbers import vec
 
 GRASS = (0.3, 0.55, 0.2)
 PIT_EARTH = (0.4, 0.27, 0.13)
-OPENING = ((15, 8.5, 12), (0.5, 2.2, -3))  # eye, target
+OPENING = ((15, 8.5, 12), (0.5, 3.8, -3))  # eye, target
 # The named views: eye, target, name. The first is the opening view.
 VIEWS = [(*OPENING, "Общий вид"),
          ((10, 4.6, 9.2), (-1.2, 2.3, -2.8), "Экскаватор и самосвал"),
          ((4, 4, 15), (0, 2, -2), "Сбоку"),
          ((-12, 7, -16), (0, 1.5, -3), "Со стороны дороги"),
          ((-30, 7, -3), (-32, 1.8, -18), "Отвал"),
-         ((3, 30, -12), (2, 0, -1), "Сверху")]
+         ((-15, 48, -26), (-15, 0, -8), "Сверху")]
 HELP_TOP = 0.11  # where the help band's top edge is, a share of the window's height
 HINTS = ["Экскаватор роет котлован и грузит самосвал: три ковша в кузов.",
          "Пока самосвал отвозит грунт в отвал, экскаватор копает впрок."]
+# The ring of hills round the site: its middle, its crest's distance from it and height (above
+# the opening view's eye and the band that follows it).
+HILLS = (-17.0, -8.0, 44.0, 9.5)
+# The ground: 104 m square, from its corner, on lines of the work area's.
+GROUND = (104, (-66, -58))
 # The dump place: a patch of trodden earth at the spur's end, where the truck tips.
 DUMP_PAD = ((-43.0, -23.5), (-27.0, -13.0))
 
@@ -41,10 +46,12 @@ def scene(help=True):
             return -2.0  # under the work area's own ground, out of sight
         if x0 - 4 <= x <= x1 + 4 and z0 - 4 <= z <= z1 + 4:
             return 0.0  # level with the work area's edge, all round it
-        if -50 <= x <= 10 and -26 <= z <= -2:
+        if -44 <= x <= 10 and -26 <= z <= -2:
             return 0.0  # the truck's road and the dump place lie on the flat
         d = math.hypot(x, z + 3)
-        return 0 if d < 14 else 0.4 * math.sin(x * 0.21) * math.cos(z * 0.17) + 0.02 * (d - 14)
+        rolling = 0 if d < 14 else 0.4 * math.sin(x * 0.21) * math.cos(z * 0.17) + 0.02 * (d - 14)
+        hills = rim(math.hypot(x - HILLS[0], z - HILLS[1]), HILLS[2], HILLS[3], 12.0)
+        return rolling * (1 - hills / HILLS[3]) + hills  # the crest the highest ground of all
 
     def work_ground(x, z, rnd):
         # Under the pit's own surface, which the cycle moves, out of sight; level round it.
@@ -58,7 +65,7 @@ def scene(help=True):
              navigation("EXAMINE", 6),
              *[viewpoint(*view) for view in VIEWS],
              *sky(),
-             terrain(100, 100, 4, bump, GRASS, (-50, -50), 1),
+             terrain(GROUND[0], GROUND[0], 4, bump, GRASS, GROUND[1], 1),
              terrain(x1 - x0, z1 - z0, 0.5, work_ground, GRASS, (x0, z0), 5),
              road([p[:3] for p in cycle.loop_path(2.0)]),
              road([p[:3] for p in cycle.dump_spur(2.0)]),
