@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """The machines' work against the ground, the pits and the trucks, from the generator's own model.
 
-Row 1: its fixed work cycle. Rows 2-4: the work scripts' rule (rules/work.py), run in Python with
-the same statements the players run, against the machine's model. Row 3's crane: its own
-script driven through its job, against the site as the world draws it.
+Row 1: its fixed work cycle: the bucket against the ground, the pit as it deepens, the heap and
+the truck; where the earth falls and lands, the bed filling by steps and tipped at the dump
+place; the excavator at work while the truck is away; the truck's speed, way and wheels;
+nothing under the help band at any named view. Rows 2-4: the work scripts' rule
+(rules/work.py), run in Python with the same statements the players run, against the machine's
+model. Row 3's crane: its own script driven through its job, against the site as the world
+draws it. Every excavator: its rams and the bucket's links over the joints' limits.
 
-The excavator's parts come from model/excavator.py (the PROTO's pivots and frames), the poses
-and the truck's trip from model/cycle.py (what the interpolators are written from). The cycle
-is sampled as the players play it (joint angles between keys in a straight line). The crane's
+The excavator's parts come from model/excavator.py (the PROTO's pivots and frames), row 1's
+channels from model/cycle.py (what the interpolators are written from). The cycle is sampled
+as the players play it (values between keys in a straight line). The crane's
 `Lift` script runs here as in the players (the same statements, in Python), and what it lets
 the crane do is held to the site's boxes and the excavator's reach as the world draws them.
 Usage: kinematics_check.py TOOLS_SCENES_DIR

@@ -66,7 +66,7 @@ def rim(distance, crest, height, rise):
     return height * (1 - 0.25 * min(1.0, (distance - crest) / rise))
 
 
-def _grid(size_x, size_z, spacing, origin):
+def grid_points(size_x, size_z, spacing, origin):
     """The points of a grid, a row of x at each z: (nx, nz, [(x, z), ...])."""
     nx, nz = int(size_x / spacing) + 1, int(size_z / spacing) + 1
     return nx, nz, [(origin[0] + i * spacing, origin[1] + j * spacing) for j in range(nz) for i in range(nx)]
@@ -78,7 +78,7 @@ def _rows(items, per_row):
 
 def point_colours(size_x, size_z, spacing, origin, colour, DEF=None):
     """A Color node for a grid's points: colour(x, z) of each."""
-    nx, _, points = _grid(size_x, size_z, spacing, origin)
+    nx, _, points = grid_points(size_x, size_z, spacing, origin)
     colours = [vec(*(round(c, 2) for c in colour(x, z))) for x, z in points]
     return Node("Color", DEF=DEF, color=Rows(_rows(colours, nx), ", "))
 
@@ -90,7 +90,7 @@ def terrain(size_x, size_z, spacing, height, colour, origin, seed, colours=None)
     and a textured one at half: the large ground takes one colour (its relief shades it), and
     only the small dug patches are coloured point by point."""
     rnd = random.Random(seed)
-    nx, nz, points = _grid(size_x, size_z, spacing, origin)
+    nx, nz, points = grid_points(size_x, size_z, spacing, origin)
     # Centimetres and two-digit colours: finer would only make the file longer.
     heights = [num(round(height(x, z, rnd), 2)) for x, z in points]
     grid = Node("ElevationGrid", xDimension=nx, zDimension=nz, xSpacing=spacing, zSpacing=spacing,

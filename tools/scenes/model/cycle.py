@@ -14,6 +14,7 @@ the interpolators from them, and the kinematics test samples the same tables aga
 ground, the pit, the heap and the truck, so a key that digs into the ground or drops earth past
 the bed fails before anyone sees it.
 """
+import functools
 import math
 
 from model import excavator, truck
@@ -54,6 +55,20 @@ def bowl_depth(x, z):
     return PIT_DEPTH * max(0.0, 1 - r * r)
 
 
+def under_arm(swing, along):
+    """The ground point (x, z) under the arm's plane at `swing`, `along` metres out: the plane
+    is PIVOTS["boom"] z off the swing axis."""
+    offset = excavator.PIVOTS["boom"][2]
+    return along * math.cos(swing) + offset * math.sin(swing), -along * math.sin(swing) + offset * math.cos(swing)
+
+
+def arm_towards(x, z):
+    """The swing that puts the arm's plane over the ground point (x, z), and how far out it is."""
+    offset = excavator.PIVOTS["boom"][2]
+    along = math.sqrt(x * x + z * z - offset * offset)
+    return math.atan2(-z, x) - math.atan2(-offset, along), along
+
+
 def in_arm_plane(x, z, swing):
     """(distance along the arm, distance aside) of a ground point, for the arm's plane at
     `swing`: the plane is PIVOTS["boom"] z off the swing axis."""
@@ -70,9 +85,7 @@ def smooth(u):
 
 def line_point(bite, along):
     """The ground point on the bite's line `along` metres out (its x, z)."""
-    swing = BITES[bite][0]
-    offset = excavator.PIVOTS["boom"][2]
-    return along * math.cos(swing) + offset * math.sin(swing), -along * math.sin(swing) + offset * math.cos(swing)
+    return under_arm(BITES[bite][0], along)
 
 
 def pit_surface(x, z, fronts, upto=None):
@@ -95,6 +108,11 @@ def pit_surface(x, z, fronts, upto=None):
         line = pit_surface(*line_point(bite, along), fronts, upto=bite) - CUT * lengthwise
         surface -= across * reached * ends * max(0.0, surface - line)
     return surface
+
+
+def line_floor(bite, along, fronts):
+    """The pit's floor on the bite's line `along` metres out."""
+    return pit_surface(*line_point(bite, along), fronts)
 
 
 def strip_of(bite, x, z):
@@ -120,9 +138,7 @@ def reach(point, attitude):
     turned to `attitude` (boom + stick + bucket), within the joints' limits; None if none."""
     pivots = excavator.PIVOTS
     x, y, z = point
-    offset = pivots["boom"][2]
-    along = math.sqrt(x * x + z * z - offset * offset)
-    swing = math.atan2(-z, x) - math.atan2(-offset, along)
+    swing, along = arm_towards(x, z)
     tip_x, tip_y, _ = excavator.BUCKET_TIP
     c, s = math.cos(attitude), math.sin(attitude)
     # The bucket's pin, then the boom and stick that put it there (two links, the boom's bent).
@@ -147,10 +163,7 @@ def reach(point, attitude):
 
 def teeth(bite, along, height, attitude):
     """The pose with the teeth over the bite's line `along` metres out, `height` up."""
-    swing = BITES[bite][0]
-    offset = excavator.PIVOTS["boom"][2]
-    x = along * math.cos(swing) + offset * math.sin(swing)
-    z = -along * math.sin(swing) + offset * math.cos(swing)
+    x, z = line_point(bite, along)
     pose = reach((x, height, z), attitude)
     assert pose, (bite, along, height, attitude)
     return pose
@@ -331,12 +344,9 @@ def holding(point, attitude):
     x, y, z = point
     # The load is beside the teeth in the arm's plane: first the swing that puts the plane
     # through the point, then the teeth that far short of it along the plane.
-    offset = excavator.PIVOTS["boom"][2]
-    along = math.sqrt(x * x + z * z - offset * offset)
-    swing = math.atan2(-z, x) - math.atan2(-offset, along)
-    along -= dx
-    pose = reach((along * math.cos(swing) + offset * math.sin(swing), y - dy,
-                  -along * math.sin(swing) + offset * math.cos(swing)), attitude)
+    swing, along = arm_towards(x, z)
+    tx, tz = under_arm(swing, along - dx)
+    pose = reach((tx, y - dy, tz), attitude)
     assert pose, (point, attitude)
     return pose
 
@@ -386,12 +396,12 @@ class Cycle:
     def bite(self, name):
         """Teeth in at the far slope, dragged in along the new floor as the bucket curls and
         fills, out at the near slope, curled full."""
-        swing, far, near = BITES[name]
+        _, far, near = BITES[name]
         before = {b: c.value for b, c in self.fronts.items()}
         after = dict(before, **{name: near - 1.0})
-        level = self._line_level
-        self.move(3.2, teeth(name, far + 0.25, level(name, far, before) + 0.6, 0.9), arm=(0.45, 1.0))
-        self.move(0.8, teeth(name, far, level(name, far, before), 0.85), steps=2)
+        level = functools.partial(line_floor, name)
+        self.move(3.2, teeth(name, far + 0.25, level(far, before) + 0.6, 0.9), arm=(0.45, 1.0))
+        self.move(0.8, teeth(name, far, level(far, before), 0.85), steps=2)
         start, drag, count = self.t, 3.0, 9
         poses = []
         for k in range(1, count + 1):
@@ -400,22 +410,14 @@ class Cycle:
             front = dict(before, **{name: along})
             # The bucket's heel stays above its teeth (its turn no lower than level) while
             # they cut; it curls as they come up.
-            poses.append(teeth(name, along, level(name, along, front), 0.85 * (1 - u)))
+            poses.append(teeth(name, along, level(along, front), 0.85 * (1 - u)))
             if k % 3 == 0 or k == count:  # the pit's surface keyed at thirds: a smaller file
                 self.fronts[name].to(start + drag * u, along)
         self.bucket.hold(start)
         self.bucket.ease(start, start + drag, (1.0,) * 3, steps=3)
         self.path(drag, poses)
         self.fronts[name].to(self.t + 1.0, near - 1.0)
-        self.curl_out(lambda along, height, attitude: teeth(name, along, height, attitude), near + 0.15,
-                      level(name, near + 0.15, after))
-
-    def _line_level(self, name, along, fronts):
-        swing = BITES[name][0]
-        offset = excavator.PIVOTS["boom"][2]
-        x = along * math.cos(swing) + offset * math.sin(swing)
-        z = -along * math.sin(swing) + offset * math.cos(swing)
-        return pit_surface(*line_point(name, along), fronts)
+        self.curl_out(functools.partial(teeth, name), near + 0.15, level(near + 0.15, after))
 
     def empty_over(self, landing, grows, duration=1.5):
         """Opens the bucket where it is: the earth slides out and falls onto `landing` (a
@@ -453,13 +455,12 @@ class Cycle:
     def scoop(self, heap_after):
         """Teeth in at the heap's far side, dragged in along the ground under it as the bucket
         curls and fills and the heap goes down, out at its near side, curled full."""
-        radius, height = self.heap_size
-        swing, middle = heap_line()
-        offset = excavator.PIVOTS["boom"][2]
+        radius = self.heap_size[0]
+        swing, middle = arm_towards(*HEAP)
 
         def pose(along, y, attitude):
-            return reach((along * math.cos(swing) + offset * math.sin(swing), y,
-                          -along * math.sin(swing) + offset * math.cos(swing)), attitude)
+            x, z = under_arm(swing, along)
+            return reach((x, y, z), attitude)
         far, near = middle + 0.75 * radius, middle - radius
         self.move(3.0, pose(far + 0.2, heap_height_along(far, self.heap_size) + 0.6, 0.5), arm=(0.55, 1.0))
         self.move(0.7, pose(far, heap_height_along(far, self.heap_size), 0.4), steps=2)
@@ -493,19 +494,9 @@ def heel_below_teeth(attitude):
     return min((px - tx) * s + (py - ty) * c for px, py in excavator.BUCKET_PROFILE)
 
 
-def heap_line():
-    """The swing that puts the arm over the heap's middle, and how far out that is."""
-    offset = excavator.PIVOTS["boom"][2]
-    x, z = HEAP
-    along = math.sqrt(x * x + z * z - offset * offset)
-    return math.atan2(-z, x) - math.atan2(-offset, along), along
-
-
 def heap_height_along(along, size):
-    swing, _ = heap_line()
-    offset = excavator.PIVOTS["boom"][2]
-    return heap_height(along * math.cos(swing) + offset * math.sin(swing),
-                       -along * math.sin(swing) + offset * math.cos(swing), size)
+    """The heap's height under the arm turned to it, `along` metres out."""
+    return heap_height(*under_arm(arm_towards(*HEAP)[0], along), size)
 
 
 # ---------------------------------------------------------------- the whole cycle
@@ -516,42 +507,43 @@ WAITING_OVER = (4.2, 3.4, -3.4)
 
 
 def _build():
+    """The excavator's cycle and when the truck, loaded, leaves."""
     waiting = holding(WAITING_OVER, BUCKET_CURLED)
     cycle = Cycle(waiting)
     bed_over = bed_top(0)[0], 3.3, bed_top(0)[2]
-    step = [0]
+    heap = [HEAP_LOW, mix(HEAP_LOW, HEAP_HIGH, 0.5), HEAP_HIGH]  # the heap with 0, 1, 2 buckets cast
+    loaded = [0]
 
     def into_bed(start, end):
-        step[0] += 1
+        loaded[0] += 1
         cycle.bed.hold(start)
-        cycle.bed.to(end, BED_STEPS[step[0]])
+        cycle.bed.to(end, BED_STEPS[loaded[0]])
 
     def load_truck(duration=3.0):
         cycle.over(bed_over, duration)
-        cycle.empty_over(bed_top(step[0]), into_bed)
+        cycle.empty_over(bed_top(loaded[0]), into_bed)
         # Curled back and drawn in, clear of the walls for the swing away.
         swing, boom, stick, bucket = cycle.arm.value
         cycle.move(1.0, (swing, boom, stick - 0.2, bucket - 1.5), steps=3)
 
-    # The truck stands loaded from the cycle's start: the bucket dug while it was away first.
+    # The truck stands empty at the cycle's start: first the bucket dug while it was away, then
+    # two scooped back from the heap.
     load_truck(2.5)
-    for after in (HEAP_LOW[0] + 0.5 * (HEAP_HIGH[0] - HEAP_LOW[0]), HEAP_LOW[0]):
-        size = tuple(mix(HEAP_LOW, HEAP_HIGH, (after - HEAP_LOW[0]) / (HEAP_HIGH[0] - HEAP_LOW[0])))
-        cycle.scoop(size)
+    for cast in (1, 0):
+        cycle.scoop(heap[cast])
         load_truck()
     leaves = cycle.t + 0.5
-    # While the truck is away: two buckets onto the heap, the third held for it.
-    sizes = [HEAP_LOW, tuple(mix(HEAP_LOW, HEAP_HIGH, 0.5)), HEAP_HIGH]
-    for k, name in enumerate(("first", "second", "third")):
-        cycle.bite(name)
-        if k == 2:
+    # While the truck is away: two bites cast onto the heap, the third held for the truck.
+    for cast, bite in enumerate(BITES):
+        cycle.bite(bite)
+        if cast == 2:
             break
-        top = (HEAP[0], sizes[k][1] + 0.05, HEAP[1])
 
-        def onto_heap(start, end, size=sizes[k + 1]):
+        def onto_heap(start, end, size=heap[cast + 1]):
             cycle.heap.hold(start)
             cycle.heap.to(end, size)
             cycle.heap_size = size
+        top = (HEAP[0], heap[cast][1] + 0.05, HEAP[1])
         cycle.over((top[0], top[1] + 1.6, top[2]), 2.5)
         cycle.empty_over(top, onto_heap)
     cycle.move(3.5, waiting)

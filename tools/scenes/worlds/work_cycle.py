@@ -4,13 +4,12 @@ time and digs on while the truck takes the load to the dump place and tips it, a
 import math
 
 from hud import heads_up, help_strip
-from model import cycle, truck as truck_model
+from model import cycle
 from protos import EARTH
 from protos.excavator import EXCAVATOR
 from protos.trees import TREE
 from protos.truck import DUMP_TRUCK
-from scenery import (dirt, ground_shape, navigation, point_colours, rim, road, sky, terrain, timeline,
-                     viewpoint, _grid)
+from scenery import dirt, grid_points, ground_shape, navigation, rim, road, sky, terrain, timeline, viewpoint
 from vrml.build import faces, sphere, transform
 from vrml.nodes import Node, Route, Rows, Scene
 from vrml.numbers import vec
@@ -134,7 +133,7 @@ def _pit(clock):
     (px0, px1), (pz0, pz1) = cycle.PIT_PATCH
     (mx0, mx1), (mz0, mz1) = cycle.DUG_PATCH
     step = cycle.PIT_SPACING
-    nx, nz, grid = _grid(px1 - px0, pz1 - pz0, step, (px0, pz0))
+    nx, nz, grid = grid_points(px1 - px0, pz1 - pz0, step, (px0, pz0))
     keys = cycle.pit_keys()
     deepest = keys[-1][1]
 
