@@ -338,6 +338,9 @@ def row1_in_sight():
     problems = []
     left, top, right, bottom = hud.strip_on_screen(work_cycle.HINTS, work_cycle.HELP_TOP, 600, 404)
     for eye, target, name in work_cycle.VIEWS:
+        # At the opening view the work stays above FreeWRL's tool bar too, the bottom eighth of
+        # its window.
+        covered = [(left, top, right, bottom)] + ([(0, 404 * 7 / 8, 600, 404)] if name == work_cycle.VIEWS[0][2] else [])
         hidden = {}
         for i in range(0, SAMPLES + 1, 4):
             t = cycle.PERIOD * i / SAMPLES
@@ -346,15 +349,18 @@ def row1_in_sight():
                       "the bucket": [excavator.bucket_point(p, state["pose"]) for p in BUCKET_SHAPE],
                       "the truck": truck_corners(state),
                       "the heap": [(cycle.HEAP[0], state["heap"][1], cycle.HEAP[1])],
-                      "the pit": [(*cycle.PIT_CENTRE[:1], 0, cycle.PIT_CENTRE[1])]}
+                      "the pit": [(x, 0, z) for x, z in ((cycle.PIT_CENTRE[0] + 1.8, cycle.PIT_CENTRE[1]),
+                                                          (cycle.PIT_CENTRE[0], cycle.PIT_CENTRE[1] + 1.8))]}
             if state["spill"][0] > 0.2:
                 things["the falling earth"] = [state["spill_at"]]
             for thing, points in things.items():
                 for point in points:
                     seen = geometry.project(eye, target, point, 600, 404, scenery.FIELD_OF_VIEW)
-                    if seen and left - 4 <= seen[0] <= right + 4 and top - 4 <= seen[1] <= bottom + 4:
+                    if seen and any(x0 - 4 <= seen[0] <= x1 + 4 and y0 - 4 <= seen[1] <= y1 + 4
+                                    for x0, y0, x1, y1 in covered):
                         hidden.setdefault(thing, t)
-        problems += [f"row 1, view {scenery.latin(name)}: {thing} goes under the help band ({t:.1f} s)"
+        problems += [f"row 1, view {scenery.latin(name)}: {thing} goes under the help band or a player's bar "
+                     f"({t:.1f} s)"
                      for thing, t in hidden.items()]
     return problems
 

@@ -16,7 +16,7 @@ from vrml.numbers import vec
 
 GRASS = (0.3, 0.55, 0.2)
 PIT_EARTH = (0.4, 0.27, 0.13)
-OPENING = ((15, 8.5, 12), (0.5, 3.8, -3))  # eye, target
+OPENING = ((17, 8.5, 14.5), (0, 2.8, -3.5))  # eye, target
 # The named views: eye, target, name. The first is the opening view.
 VIEWS = [(*OPENING, "Общий вид"),
          ((10, 4.6, 9.2), (-1.2, 2.3, -2.8), "Экскаватор и самосвал"),
