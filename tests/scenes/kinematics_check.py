@@ -422,13 +422,15 @@ def row1_earth():
             problems.append(f"row 1, {t:.2f} s: the bed empties with its bed at {state['tip']:.2f} rad, "
                             f"the truck at x {state['truck'][0]:.1f} (the road ends at {cycle.LOOP_WEST:.1f}), "
                             "nothing pouring out")
-    # The mound it leaves lies off the road, beside the mounds tipped there before.
-    mound = (cycle.POUR_AT[0] - 1.3, cycle.POUR_AT[2])
+    # The mound it leaves lies off the road, beside the mounds tipped there before, clear of
+    # the truck's tail.
+    mound = (cycle.POUR_AT[0] - cycle.MOUND_BEHIND, cycle.POUR_AT[2])
     beside = min(math.hypot(mound[0] - x, mound[1] - z) for (x, z), _, _ in cycle.OLD_MOUNDS)
+    tail = cycle.LOOP_WEST - cycle.SPUR + truck_model.REAR
     if not emptied or max(v[1] for t, v in cycle.MOUND_KEYS) < 0.9 or beside > 6.0 \
-            or mound[0] > cycle.LOOP_WEST - cycle.SPUR - 1.0:
-        problems.append(f"row 1: the truck does not tip its load onto the dump place (the mound at "
-                        f"{mound[0]:.1f}, {mound[1]:.1f}, {beside:.1f} m from the others)")
+            or mound[0] > cycle.LOOP_WEST - cycle.SPUR - 1.0 or mound[0] + cycle.MOUND_SIZE[0] > tail - 0.1:
+        problems.append(f"row 1: the truck does not tip its load onto the dump place behind it (the mound at "
+                        f"{mound[0]:.1f}, {mound[1]:.1f}, {beside:.1f} m from the others, the tail at {tail:.1f})")
     back = row1_state(cycle.TRUCK_BACK)
     if back["bed"][1] > 0.05 or back["tip"] > 0.01:
         problems.append(f"row 1: the truck comes back with its bed at {back['tip']:.2f} rad, load {back['bed'][1]:.2f}")

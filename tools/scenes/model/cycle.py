@@ -46,6 +46,9 @@ HEAP_LOW, HEAP_HIGH = (1.1, 0.55), (1.3, 0.75)
 
 # The dump place at the end of a spur off the road's far end: the truck backs onto it and
 # tips; the earth makes a mound behind it beside the mounds tipped before.
+# The mound a load leaves: how far behind the truck's tail its middle is, and its half length,
+# height and half width.
+MOUND_BEHIND, MOUND_SIZE = 1.9, (1.7, 0.85, 1.5)
 OLD_MOUNDS = [((-36.4, -16.4), 1.7, 0.8), ((-35.6, -19.9), 1.5, 0.7), ((-39.2, -18.3), 1.9, 0.9)]
 
 

@@ -108,8 +108,8 @@ def scene(help=True):
     tail_x, _, tail_z = cycle.POUR_AT
     pour = transform([sphere(1.0, (0, 0, 0), EARTH)], translation=(tail_x, 0.6, tail_z), DEF="Pour")
     animate("PourSize", "Position", cycle.POUR_KEYS, pour, "set_scale")
-    mound = transform([sphere(1.0, (0, 0, 0), dirt(), scale=(1.7, 0.85, 1.5))],
-                      translation=(tail_x - 1.3, 0, tail_z), DEF="Mound")
+    mound = transform([sphere(1.0, (0, 0, 0), dirt(), scale=cycle.MOUND_SIZE)],
+                      translation=(tail_x - cycle.MOUND_BEHIND, 0, tail_z), DEF="Mound")
     animate("MoundSize", "Position", cycle.MOUND_KEYS, mound, "set_scale")
     pit, pit_routes = _pit(clock)
     nodes += [heap, spill, pour, mound, pit]
