@@ -435,6 +435,10 @@ class Desktop(DesktopRules):
         self.runtime.chmod(0o700)
         # The MIME database only, not the system's applications and their defaults.
         (self.share / "mime").symlink_to("/usr/share/mime")
+        # Nor the system's mailcap: Debian's xdg-open falls back to run-mailcap, which would
+        # start whatever player a package registered there (view3dscene does).
+        self.mailcap = root / "mailcap"
+        self.mailcap.touch()
 
         desktop_file = None
         if handler == "record":
@@ -470,6 +474,7 @@ class Desktop(DesktopRules):
             "XDG_RUNTIME_DIR": str(self.runtime),
             # No desktop environment: xdg-open takes its generic path through mimeapps.list.
             "XDG_CURRENT_DESKTOP": "X-Generic",
+            "MAILCAPS": str(self.mailcap),
             "PATH": self.path,
         }
         self.opens_log = session.root / "openat.log"

@@ -27,6 +27,12 @@ def orientation(eye, target):
     angle = math.acos(max(-1.0, min(1.0, (trace - 1) / 2)))
     axis = [m[2][1] - m[1][2], m[0][2] - m[2][0], m[1][0] - m[0][1]]
     n = math.sqrt(sum(c * c for c in axis))
+    if n < 1e-6 and angle > 1:
+        # A half turn (looking along +Z): the axis is the matrix's symmetric part, m = 2aa' - I.
+        axis = [math.sqrt(max(0.0, (m[i][i] + 1) / 2)) for i in range(3)]
+        k = max(range(3), key=lambda i: axis[i])
+        axis = [axis[k] if i == k else (m[k][i] + m[i][k]) / 4 / axis[k] for i in range(3)]
+        return (*axis, math.pi)
     axis = [c / n for c in axis] if n > 1e-9 else [0, 1, 0]
     return (*axis, angle)
 

@@ -31,12 +31,25 @@ def hud_y(down):
     return HUD_HALF_HEIGHT - down * HUD_UNIT
 
 
+def _band(lines):
+    """The help band's width, height and padding in the heads-up frame."""
+    pad = 0.006 * HUD_UNIT
+    return (max(font.width(line) for line in lines) * font.scale(HELP_SIZE) + 4 * pad,
+            len(lines) * HELP_SIZE + 2 * pad, pad)
+
+
+def strip_on_screen(lines, top, width, height):
+    """The pixels (left, top, right, bottom) the help band covers in a width x height window."""
+    wide, high, _ = _band(lines)
+    corners = [project((0, 0, 0), (0, 0, -1), (x, y, -HUD_DISTANCE), width, height, FIELD_OF_VIEW)
+               for x, y in ((-wide / 2, hud_y(top)), (wide / 2, hud_y(top) - high))]
+    return (*corners[0], *corners[1])
+
+
 def help_strip(lines, top):
     """The instructions on a dark band whose top edge is at `top` (a fraction of the height)."""
     k = font.scale(HELP_SIZE)
-    pad = 0.006 * HUD_UNIT
-    wide = max(font.width(line) for line in lines) * k + 4 * pad
-    high = len(lines) * HELP_SIZE + 2 * pad
+    wide, high, pad = _band(lines)
     band = transform([shape(Node("Box", size=(wide, high, pad / 4)),
                             material((0, 0, 0), specular=(0, 0, 0), emissive=(0.05, 0.08, 0.15), transparency=0.25))],
                      translation=(0, hud_y(top) - high / 2, -HUD_DISTANCE - pad / 2))

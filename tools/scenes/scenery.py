@@ -52,7 +52,21 @@ def sky():
             Node("DirectionalLight", direction=(0.5, -0.4, 0.6), intensity=0.45, color=(0.85, 0.9, 1))]
 
 
-def _grid(size_x, size_z, spacing, origin):
+def rim(distance, crest, height, rise):
+    """The ring of hills round a world at `distance` from its middle: level ground until
+    `rise` short of the `crest`, up to `height` there, gently down beyond it to the ground's
+    edge. view3dscene draws the box round the whole world in its window (its bounding box, on
+    unless the user turns it off): from an eye below the crest the box's top edges and corners,
+    past the crest, stay behind it, where a low world's edge leaves them as lines across the
+    sky. So the crest stands higher than anything inside and than every named view's eye that
+    sees the horizon."""
+    if distance <= crest:
+        u = (distance - crest + rise) / rise
+        return height * (u * u * (3 - 2 * u) if u > 0 else 0.0)
+    return height * (1 - 0.25 * min(1.0, (distance - crest) / rise))
+
+
+def grid_points(size_x, size_z, spacing, origin):
     """The points of a grid, a row of x at each z: (nx, nz, [(x, z), ...])."""
     nx, nz = int(size_x / spacing) + 1, int(size_z / spacing) + 1
     return nx, nz, [(origin[0] + i * spacing, origin[1] + j * spacing) for j in range(nz) for i in range(nx)]
@@ -64,7 +78,7 @@ def _rows(items, per_row):
 
 def point_colours(size_x, size_z, spacing, origin, colour, DEF=None):
     """A Color node for a grid's points: colour(x, z) of each."""
-    nx, _, points = _grid(size_x, size_z, spacing, origin)
+    nx, _, points = grid_points(size_x, size_z, spacing, origin)
     colours = [vec(*(round(c, 2) for c in colour(x, z))) for x, z in points]
     return Node("Color", DEF=DEF, color=Rows(_rows(colours, nx), ", "))
 
@@ -76,16 +90,20 @@ def terrain(size_x, size_z, spacing, height, colour, origin, seed, colours=None)
     and a textured one at half: the large ground takes one colour (its relief shades it), and
     only the small dug patches are coloured point by point."""
     rnd = random.Random(seed)
-    nx, nz, points = _grid(size_x, size_z, spacing, origin)
+    nx, nz, points = grid_points(size_x, size_z, spacing, origin)
     # Centimetres and two-digit colours: finer would only make the file longer.
     heights = [num(round(height(x, z, rnd), 2)) for x, z in points]
     grid = Node("ElevationGrid", xDimension=nx, zDimension=nz, xSpacing=spacing, zSpacing=spacing,
                 creaseAngle=1.2, colorPerVertex=True if colours else None, height=Rows(_rows(heights, nx)),
                 color=colours)
+    return transform([ground_shape(grid, colour)], translation=(origin[0], 0, origin[1]))
+
+
+def ground_shape(geometry, colour):
+    """Ground of `colour` (a patch coloured point by point too)."""
     # Coloured point by point, the ground's own colour still lights the ambient term
     # (view3dscene): a patch of it shows as light as the ground round it.
-    ground = shape(grid, material(colour, specular=(0, 0, 0), shininess=0.05))
-    return transform([ground], translation=(origin[0], 0, origin[1]))
+    return shape(geometry, material(colour, specular=(0, 0, 0), shininess=0.05))
 
 
 def road(path, width=4.0):

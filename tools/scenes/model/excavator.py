@@ -8,7 +8,7 @@ travel as SFRotations about 0 1 0, each joint's own axis: `swing` turns the uppe
 bucket's teeth outwards and up), `travel` moves the machine along its X axis.
 """
 from model.frames import add, pitch, turn
-from script.tree import cos, sin
+from script.tree import cos, sin, sqrt
 
 JOINTS = ("swing", "boom", "stick", "bucket", "travel")
 ARM = ("boom", "stick", "bucket")  # each pitches about its pin in its parent's frame
@@ -42,9 +42,17 @@ PARTS = {"cab": ("upper", CAB_CENTRE), "boom_pivot": ("upper", PIVOTS["boom"]),
 # The hydraulic rams: (the joint they move, the barrel's anchor in the parent's frame, the
 # rod's anchor in the joint's own frame, barrel length, rod length, radius, sideways offsets).
 # The barrel turns about its anchor to aim at the rod's end, which the joint carries round.
+# The bucket's ram ends on its links instead (BUCKET_LINKS): no anchor of its own.
 RAMS = [("boom", (1.55, 0.4), (2.0, 1.45), 1.6, 1.6, 0.11, (-0.4, 0.4)),
         ("stick", (1.7, 2.2), (-0.45, 0.7), 1.9, 1.6, 0.12, (0.0,)),
-        ("bucket", (0.4, -0.1), (0.25, 0.2), 1.3, 1.3, 0.09, (0.0,))]
+        ("bucket", (0.4, -0.1), None, 1.2, 1.0, 0.09, (0.0,))]
+# The bucket turns through 2.8 rad, more than a ram pinned to it could push it without its rod
+# reaching past the stick's end: as on a backhoe, the rod's end meets two links, the guide
+# link pinned to the stick (`pin`, in the stick's frame, `guide` long) and the bucket link
+# (`link` long) to the bucket's lug (`lug`, in the bucket's frame). The rod's end is where the
+# two links' circles meet, on the stick's outer side.
+BUCKET_LINKS = {"pin": (0.704, -1.836), "guide": 0.543, "link": 0.672, "lug": (0.263, 0.149)}
+LINK_SIDES = (-0.26, 0.26)  # each link a pair of plates either side of the stick (half width 0.2)
 
 
 def arm_turns(boom, stick, bucket):
@@ -101,7 +109,33 @@ def ram_span(name, angle):
     number or an expression)."""
     for joint_name, anchor, end, *_ in RAMS:
         if joint_name == name:
+            if end is None:
+                return anchor, bucket_links(angle)[1]
             px, py, _ = PIVOTS[name]
             ex, ey, _ = pitch((*end, 0), cos(angle), sin(angle))
             return anchor, (px + ex, py + ey)
     raise KeyError(name)
+
+
+def bucket_lug(angle):
+    """The lug the bucket link pulls, in the stick's XY plane, for a bucket angle."""
+    px, py, _ = PIVOTS["bucket"]
+    lx, ly, _ = pitch((*BUCKET_LINKS["lug"], 0), cos(angle), sin(angle))
+    return px + lx, py + ly
+
+
+def bucket_links(angle, hold=lambda name, value: value):
+    """The bucket's lug and the links' meeting point (the ram's rod end), in the stick's XY
+    plane, for a bucket angle (a number or an expression). A script passes `hold(name,
+    value)`, which keeps a part worked out once in a field of that name and gives the field
+    back, so that the parts used again are not written out again."""
+    (qx, qy), guide, link = BUCKET_LINKS["pin"], BUCKET_LINKS["guide"], BUCKET_LINKS["link"]
+    lx, ly = bucket_lug(angle)
+    lx, ly = hold("lx", lx), hold("ly", ly)
+    dx, dy = lx - qx, ly - qy
+    square = dx * dx + dy * dy
+    # The two circles meet `along` of the way from the pin to the lug and `across` to its
+    # outer side.
+    along = hold("along", (guide * guide - link * link + square) / (2 * square))
+    across = hold("across", sqrt(guide * guide / square - along * along))
+    return (lx, ly), (qx + along * dx - across * dy, qy + along * dy + across * dx)

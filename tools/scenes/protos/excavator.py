@@ -3,8 +3,8 @@ by the user through a sensor beside it; the work script of the world sets the jo
 import math
 
 from geometry import orientation, outline
-from model.excavator import (BUCKET_HALF_WIDTH, BUCKET_LOAD, BUCKET_PROFILE, CAB_CENTRE, JOINTS, PIVOTS,
-                             RAMS, TRACK_LENGTH, TRACK_SHOES, ram_span)
+from model.excavator import (BUCKET_HALF_WIDTH, BUCKET_LINKS, BUCKET_LOAD, BUCKET_PROFILE, CAB_CENTRE, JOINTS,
+                             LIMITS, LINK_SIDES, PIVOTS, RAMS, TRACK_LENGTH, TRACK_SHOES, bucket_links, ram_span)
 from protos import DARK, EARTH, SHADE, STEEL
 from script.node import Script
 from script.tree import Assign, Name, Part, acos, angle_of, choose, rotation, sqrt, vector, vector2
@@ -29,13 +29,27 @@ def shadow(length, width):
     return box((length, 0.01, width), (0, 0.015, 0), SHADE)
 
 
+def _aim(out, dx, dy):
+    """Statements that set `out` to the turn about Z that points +X along (dx, dy), two names."""
+    a = Name("a")
+    return [Assign("a", acos(dx / sqrt(dx * dx + dy * dy))), Assign(out, rotation((0, 0, 1), choose(dy < 0, -a, a)))]
+
+
+def _plates(length, width, mat):
+    """A link: a pair of plates from its pin along +X, either side of the stick, pins at both ends."""
+    ends = [cylinder(0.06, 2 * LINK_SIDES[1] + 0.08, (x, 0, 0), STEEL, axis="z") for x in (0, length)]
+    return [box((length + 0.14, width, 0.05), (length / 2, 0, dz), mat) for dz in LINK_SIDES] + ends
+
+
 def rams():
-    """Each ram's barrel and rod shapes (by the joint's parent) and the Script that aims them.
+    """Each ram's barrel and rod shapes (by the joint's parent), the bucket's links, and the
+    Script that aims them.
 
     The joint's Transform reports every turn, however it came (a drag, a button, an
     interpolator); the script turns the barrel towards the rod's end and puts the rod there,
-    so the rod slides in and out of the barrel as the joint moves.
-    Returns {joint: [barrel, rod]}, the Script and its routes.
+    so the rod slides in and out of the barrel as the joint moves. The bucket's rod ends where
+    its two links meet (model.excavator.bucket_links); the script turns the links too.
+    Returns {joint: [barrel, rod, ...]}, the Script and its routes.
     """
     parts, routes = {}, []
     script = Script("Rams")
@@ -49,22 +63,29 @@ def rams():
         rod_node = transform([cylinder(radius * 0.55, stroke, (-stroke / 2, 0, dz), STEEL, axis="x")
                               for dz in sides], translation=(ex, ey, z), rotation=turn, DEF=f"{cap}Rod")
         parts[name] = [barrel_node, rod_node]
-        # The rod's end for the joint's turn, from the same span the drawing's opening pose uses.
-        _, (end_x, end_y) = ram_span(name, Name("t"))
-        dx, dy, a = Name("dx"), Name("dy"), Name("a")
-        script.event_in("SFRotation", name,
-                        Assign("t", angle_of("value")), Assign("dx", end_x - ax), Assign("dy", end_y - ay),
-                        Assign("a", acos(dx / sqrt(dx * dx + dy * dy))),
-                        Assign(f"{name}Turn", rotation((0, 0, 1), choose(dy < 0, -a, a))),
-                        Assign(f"{name}End", vector(dx + ax, dy + ay, z)))
+        statements = [Assign("t", angle_of("value"))]
+        if name == "bucket":
+            # The rod's end where the links meet, from the same chain the drawing's pose uses.
+            def hold(field, value):
+                statements.append(Assign(field, value))
+                return Name(field)
+            (lug_x, lug_y), (end_x, end_y) = bucket_links(Name("t"), hold)
+            parts[name] += _links(script, statements, routes, (lug_x, lug_y), (end_x, end_y))
+        else:
+            _, (end_x, end_y) = ram_span(name, Name("t"))
+        dx, dy = Name("dx"), Name("dy")
+        statements += [Assign("dx", end_x - ax), Assign("dy", end_y - ay), *_aim(f"{name}Turn", dx, dy),
+                       Assign(f"{name}End", vector(dx + ax, dy + ay, z))]
+        script.event_in("SFRotation", name, *statements)
         script.event_out("SFRotation", f"{name}Turn")
         script.event_out("SFVec3f", f"{name}End")
         routes += [Route(f"{cap}Joint", "rotation_changed", script, name),
                    Route(script, f"{name}Turn", barrel_node, "set_rotation"),
                    Route(script, f"{name}Turn", rod_node, "set_rotation"),
                    Route(script, f"{name}End", rod_node, "set_translation")]
-        script.trial += [(name, (0, 1, 0, angle), 0.0) for angle in (-1.2, -0.4, 0.0, 0.3, 0.9)]
-    for field in ("t", "dx", "dy", "a"):
+        limits = LIMITS[name]
+        script.trial += [(name, (0, 1, 0, angle), 0.0) for angle in (limits[0], -1.2, -0.4, 0.0, 0.3, 0.9, limits[1])]
+    for field in ("t", "dx", "dy", "a", "lx", "ly", "along", "across"):
         script.field("SFFloat", field, 0.0)
     # The tracks' shoes: their texture slides back as the machine travels, so the shoes on
     # the ground stay where they are.
@@ -74,6 +95,27 @@ def rams():
     routes += [Route("TravelJoint", "translation_changed", script, "travel"),
                Route(script, "treadShift", "TreadShift", "set_translation")]
     return parts, script, routes
+
+
+def _links(script, statements, routes, lug, end):
+    """The bucket's guide link (turning about its pin on the stick) and bucket link (from the
+    rod's end to the lug), drawn at the opening pose, and the statements that turn them."""
+    (pin_x, pin_y), z = BUCKET_LINKS["pin"], PIVOTS["bucket"][2]
+    (lug0, end0) = bucket_links(0.0)
+    guide = transform(_plates(BUCKET_LINKS["guide"], 0.13, BODY), translation=(pin_x, pin_y, z),
+                      rotation=(0, 0, 1, math.atan2(end0[1] - pin_y, end0[0] - pin_x)), DEF="GuideLink")
+    link = transform(_plates(BUCKET_LINKS["link"], 0.11, BODY), translation=(*end0, z),
+                     rotation=(0, 0, 1, math.atan2(lug0[1] - end0[1], lug0[0] - end0[0])), DEF="BucketLink")
+    ex, ey = Name("dx"), Name("dy")
+    statements += [Assign("dx", end[0] - pin_x), Assign("dy", end[1] - pin_y), *_aim("guideTurn", ex, ey),
+                   Assign("dx", lug[0] - end[0]), Assign("dy", lug[1] - end[1]), *_aim("linkTurn", ex, ey),
+                   Assign("linkEnd", vector(end[0], end[1], z))]
+    script.event_out("SFRotation", "guideTurn")
+    script.event_out("SFRotation", "linkTurn")
+    script.event_out("SFVec3f", "linkEnd")
+    routes += [Route(script, "guideTurn", guide, "set_rotation"), Route(script, "linkTurn", link, "set_rotation"),
+               Route(script, "linkEnd", link, "set_translation")]
+    return [guide, link]
 
 
 def joint(name, pivot, kind, body):
@@ -137,6 +179,9 @@ def _excavator():
     for z in (-0.45, -0.15, 0.15, 0.45):
         bucket.append(cone(0.09, 0.32, DARK, at=(-0.83, -0.94, z), rotation=(0, 0, 1, 1.45)))
     bucket.append(cylinder(0.12, 1.3, (0, 0, 0), STEEL, axis="z"))
+    # The lug its link pulls, a plate each side standing on the bucket's back.
+    lug_x, lug_y = BUCKET_LINKS["lug"]
+    bucket += [box((0.2, lug_y + 0.12, 0.05), (lug_x - 0.03, (lug_y - 0.12) / 2, dz), BODY) for dz in LINK_SIDES]
     bucket.append(transform([sphere(0.5, (0, 0, 0), EARTH, scale=(1.0, 0.7, 1.1))],
                             translation=BUCKET_LOAD, scale=IS("load")))
     ram_parts, ram_script, ram_routes = rams()

@@ -2,7 +2,7 @@
 earth in it."""
 import math
 
-from model.truck import WHEEL_RADIUS
+from model.truck import BED_HINGE, LOAD_MIDDLE, LOAD_SIZE, WHEEL_RADIUS
 from protos import DARK, EARTH, GLASS, STEEL
 from protos.excavator import shadow
 from vrml.build import box, cylinder, group, material, sphere, transform
@@ -11,6 +11,17 @@ from vrml.nodes import IS, Declaration, Proto
 PAINT = material(IS("color"), specular=(0.4, 0.3, 0.3), shininess=0.3, DEF="Paint")
 BED_PAINT = material(IS("bedColor"), specular=(0.3, 0.3, 0.3), shininess=0.2, DEF="BedPaint")
 LAMP = material((1, 0.95, 0.7), emissive=(0.5, 0.45, 0.3), DEF="Lamp")
+
+
+def _tailgate():
+    """The bed's rear wall, hung from a hinge at its top: as the bed tips, the same turn the
+    other way keeps it hanging straight down, and the load slides out under it."""
+    hinge = (0.05, 1.075, 0)
+    gate = transform([box((0.1, 0.95, 2.3), (0, -0.475, 0), BED_PAINT)], rotation=(1, 0, 0, math.pi / 2))
+    # The bed's frame turns `tip` about Y in a frame where Y is the truck's Z; turned the other
+    # way round X, the same `tip` turns the gate back.
+    swing = transform([transform([gate], rotation=IS("tip"))], translation=hinge, rotation=(1, 0, 0, -math.pi / 2))
+    return swing
 
 
 def _dump_truck():
@@ -36,15 +47,15 @@ def _dump_truck():
            box((4.9, 0.95, 0.1), (2.45, 0.6, 1.15), BED_PAINT),
            box((4.9, 0.95, 0.1), (2.45, 0.6, -1.15), BED_PAINT),
            box((0.12, 1.25, 2.4), (4.85, 0.7, 0), BED_PAINT),
-           box((0.1, 0.95, 2.3), (0.05, 0.6, 0), BED_PAINT),
+           _tailgate(),
            box((4.9, 0.08, 0.12), (2.45, 1.08, 1.15), DARK),
            box((4.9, 0.08, 0.12), (2.45, 1.08, -1.15), DARK),
-           transform([sphere(1.0, (0, 0, 0), EARTH, scale=(2.2, 0.75, 1.0))],
-                     translation=(2.45, 0.15, 0), scale=IS("load"))]
+           transform([sphere(1.0, (0, 0, 0), EARTH, scale=LOAD_SIZE)],
+                     translation=(*LOAD_MIDDLE, 0), scale=IS("load"))]
     # The bed's hinge turns about local Y in a frame where Y is the truck's Z.
     bed_frame = transform([transform([transform(bed, rotation=(1, 0, 0, -math.pi / 2))],
                                      DEF="Bed", rotation=IS("tip"))],
-                          translation=(-3.1, 1.15, 0), rotation=(1, 0, 0, math.pi / 2))
+                          translation=(*BED_HINGE, 0), rotation=(1, 0, 0, math.pi / 2))
     interface = [Declaration("field", "SFColor", "color", (0.8, 0.08, 0.06)),
                  Declaration("field", "SFColor", "bedColor", (0.75, 0.1, 0.07)),
                  Declaration("exposedField", "SFRotation", "tip", (0, 1, 0, 0),

@@ -26,8 +26,9 @@ class World:
 
 
 WORLDS = [
-    # The excavator digs in the first second and lifts by the fifth.
-    World("excanim1", work_cycle, motion=("300x240+160+70", 1, 5, "moves"), thumbnail=(1, 7)),
+    # The excavator swings its bucket over the truck in the first seconds and empties it by the
+    # fifth; the thumbnail catches it swinging the next one over.
+    World("excanim1", work_cycle, motion=("300x240+160+70", 1, 5, "moves"), thumbnail=(1, 14.5)),
     World("excanim3", slope, thumbnail=(2, 0)),
     # Nothing moves before a button is pressed: the upper rows hold the machines, the panels
     # lie below.

@@ -7,7 +7,7 @@ from model import truck as truck_model
 from protos.excavator import EXCAVATOR
 from protos.truck import DUMP_TRUCK
 from rules import work
-from scenery import dirt, navigation, sky, terrain, timeline, viewpoint
+from scenery import dirt, navigation, rim, sky, terrain, timeline, viewpoint
 from vrml.build import sphere, transform
 from vrml.nodes import Node, Scene
 from worlds.simulator import EXCAVATOR_HINTS, digger, drags, pit_stages, work_cycle, work_row
@@ -47,7 +47,7 @@ def scene(help=True):
         rough = rnd.uniform(-0.04, 0.04)  # drawn for every point: the rest keep their relief
         if x0 <= x <= x1 and z0 <= z <= z1:
             return 0.0  # the dig area's edges meet the coarse ground exactly
-        return rough + 0.5 * max(0.0, math.hypot(x, z) - 16) ** 0.8
+        return rough + rim(math.hypot(x, z), 26.0, 9.0, 10.0)  # a ring of hills closes the view
     dig = rule()
     stages = pit_stages(dig, PATCH, 0.5, EARTH)
     # The truck to load, beside the excavator within the bucket's reach; a click sends it off
