@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Measures the menu against its goals and prints the figures as Markdown tables.
 
-    python3 bench/run.py [--rounds N] [--parts startup,hot,hover,windows] [--skip-install]
+    python3 bench/run.py [--rounds N] [--parts startup,hot,hover,windows] [--windows-dpi 96,144]
+                         [--skip-install]
 
 Builds a Release tree in build-bench/, starts its own Xvfb, times each program's first painted
 frame from outside (bench_first_frame) side by side, round after round, after a warm-up, runs
@@ -10,7 +11,9 @@ times hovers on the real window with descriptions from 1 KiB to 16 MiB (bench_ho
 one fresh process per description, beside the bare Qt window's peak RSS. The Windows part
 builds the Win32 program with both Windows presets' settings (build-bench-windows/,
 build-bench-windows-x86/), reports its size and DLL imports, and times it against a bare Win32
-window under Wine on the same Xvfb, in a private prefix made once and a wineserver kept running.
+window under Wine on the same Xvfb, in a private prefix made once and a wineserver kept running,
+at each density asked for (the prefix's LogPixels: the menu scales itself to it, the bare window
+stays as it is).
 Run by hand, as root or with sudo for the bench-only packages; it is not a test.
 """
 import argparse
@@ -271,9 +274,9 @@ def dll_imports(preset, program):
     return re.findall(r"DLL Name: (\S+)", out)
 
 
-def windows(display, rounds, warmup):
+def windows(display, rounds, warmup, densities):
     """The Win32 program's size and imports for both presets, and its first painted frame under
-    Wine beside the bare Win32 window's, taking turns round after round."""
+    Wine beside the bare Win32 window's, taking turns round after round, at each density."""
     programs = {preset: tree / "ui" / "win32" / "modelmenu.exe"
                 for preset, tree in WINDOWS_BUILDS.items()}
     files = {preset: {"bytes": program.stat().st_size, "imports": dll_imports(preset, program)}
@@ -300,30 +303,49 @@ def windows(display, rounds, warmup):
         "modelmenu.exe": [WINE, str(programs["windows"])],
         "bare Win32 window": [WINE, str(tree / "bench" / "win32" / "bench_bare_window.exe")],
     }
-    # The spot is white in both finished frames: the panel's blank bottom, the backdrop's diamond.
-    watcher = [str(BUILD / "bench" / "bench_first_frame"), "--spot", "300,275", "--until", "ffffff",
-               "--min-size", "100,100", "--settle-ms", "300", "--"]
-    samples = {name: {"frame_us": [], "map_us": [], "maxrss_kib": [], "cpu_us": []}
-               for name in commands}
     names = list(commands)
+    started = {}
     try:
-        for round_number in range(warmup + rounds):
-            for name in names if round_number % 2 == 0 else names[::-1]:
-                # Wine's messages go to our own stderr: a pipe would be held open by its helpers.
-                out = subprocess.run(watcher + commands[name], cwd=ROOT, env=env,
-                                     stdout=subprocess.PIPE, text=True, check=True).stdout
-                values = dict(pair.split("=") for pair in out.split())
-                if round_number >= warmup:
-                    for key in samples[name]:
-                        samples[name][key].append(int(values[key]))
+        for dpi in densities:
+            # The user's density, which Wine reads at each program's start and hands it as its
+            # monitor's; the bare window ignores it, the menu scales itself to it.
+            run([WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                 "REG_DWORD", "/d", str(dpi), "/f"], env=env, **quiet)
+            # The spot is white in both finished frames: the panel's blank bottom, the backdrop's
+            # diamond; the menu's is where its layout puts it at the density.
+            spots = {"modelmenu.exe": f"{scaled(300, dpi)},{scaled(275, dpi)}",
+                     "bare Win32 window": "300,275"}
+            samples = {name: {"frame_us": [], "map_us": [], "maxrss_kib": [], "cpu_us": []}
+                       for name in commands}
+            for round_number in range(warmup + rounds):
+                for name in names if round_number % 2 == 0 else names[::-1]:
+                    watcher = [str(BUILD / "bench" / "bench_first_frame"), "--spot", spots[name],
+                               "--until", "ffffff", "--min-size", "100,100", "--settle-ms",
+                               "300", "--"]
+                    # Wine's messages go to our own stderr: a pipe would be held open by its
+                    # helpers.
+                    out = subprocess.run(watcher + commands[name], cwd=ROOT, env=env,
+                                         stdout=subprocess.PIPE, text=True, check=True).stdout
+                    values = dict(pair.split("=") for pair in out.split())
+                    if round_number >= warmup:
+                        for key in samples[name]:
+                            samples[name][key].append(int(values[key]))
+            started[dpi] = {
+                name: {key: statistics.median(values) for key, values in measured.items()}
+                | {"runs": len(measured["frame_us"]),
+                   "spread_us": (min(measured["frame_us"]), max(measured["frame_us"]))}
+                for name, measured in samples.items()}
     finally:
+        subprocess.run([WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                        "/t", "REG_DWORD", "/d", "96", "/f"], env=env, **quiet)
         subprocess.run([WINESERVER, "-k"], env=env, **quiet)
         shutil.rmtree(runtime, ignore_errors=True)
-    started = {name: {key: statistics.median(values) for key, values in measured.items()}
-               | {"runs": len(measured["frame_us"]), "spread_us": (min(measured["frame_us"]),
-                                                                   max(measured["frame_us"]))}
-               for name, measured in samples.items()}
     return {"files": files, "started": started}
+
+
+def scaled(pixels, dpi):
+    """A length of the layout at a density, rounded as Windows rounds it."""
+    return (pixels * dpi + 48) // 96
 
 
 def hot_paths(repetitions):
@@ -491,24 +513,26 @@ def print_windows(measured, warmup):
                       "imports " + (", ".join(foreign) if foreign else "only Windows' own DLLs"),
                       not foreign))
     print()
-    started = measured["started"]
-    menu, bare = started["modelmenu.exe"], started["bare Win32 window"]
-    print(f"Startup under Wine ({WINE}) on the same Xvfb, warm private prefix, the two taking "
-          f"turns, median of {menu['runs']} runs after {warmup} warm-up round(s):")
-    print()
-    print("| program | exec → window mapped, ms | exec → first painted frame, ms (fastest–slowest) "
-          "| CPU time (user+sys), ms | peak RSS, MiB |")
-    print("| --- | ---: | ---: | ---: | ---: |")
-    for name, figures in started.items():
-        fastest, slowest = figures["spread_us"]
-        print(f"| {name} | {figures['map_us'] / 1000:.1f} | {figures['frame_us'] / 1000:.1f} "
-              f"({fastest / 1000:.0f}–{slowest / 1000:.0f}) | {figures['cpu_us'] / 1000:.1f} | "
-              f"{figures['maxrss_kib'] / 1024:.1f} |")
-    print()
-    ratio = menu["frame_us"] / bare["frame_us"]
-    goals.append((f"Wine: first frame ≤ {GOAL_WINDOWS_STARTUP_VS_BARE}× bare Win32 window",
-                  f"{ratio:.2f}× (CPU time {menu['cpu_us'] / bare['cpu_us']:.2f}×)",
-                  ratio <= GOAL_WINDOWS_STARTUP_VS_BARE))
+    for dpi, started in measured["started"].items():
+        menu, bare = started["modelmenu.exe"], started["bare Win32 window"]
+        print(f"Startup under Wine ({WINE}) on the same Xvfb at {dpi} dpi (LogPixels), warm "
+              f"private prefix, the two taking turns, median of {menu['runs']} runs after "
+              f"{warmup} warm-up round(s):")
+        print()
+        print("| program | exec → window mapped, ms | exec → first painted frame, ms "
+              "(fastest–slowest) | CPU time (user+sys), ms | peak RSS, MiB |")
+        print("| --- | ---: | ---: | ---: | ---: |")
+        for name, figures in started.items():
+            fastest, slowest = figures["spread_us"]
+            print(f"| {name} | {figures['map_us'] / 1000:.1f} | {figures['frame_us'] / 1000:.1f} "
+                  f"({fastest / 1000:.0f}–{slowest / 1000:.0f}) | {figures['cpu_us'] / 1000:.1f} "
+                  f"| {figures['maxrss_kib'] / 1024:.1f} |")
+        print()
+        ratio = menu["frame_us"] / bare["frame_us"]
+        goals.append((f"Wine at {dpi} dpi: first frame ≤ {GOAL_WINDOWS_STARTUP_VS_BARE}× bare "
+                      "Win32 window",
+                      f"{ratio:.2f}× (CPU time {menu['cpu_us'] / bare['cpu_us']:.2f}×)",
+                      ratio <= GOAL_WINDOWS_STARTUP_VS_BARE))
     return goals
 
 
@@ -518,6 +542,9 @@ def main():
     parser.add_argument("--warmup", type=int, default=1)
     parser.add_argument("--parts", default=",".join(PARTS),
                         help=f"which measurements, comma-separated (default: {','.join(PARTS)})")
+    parser.add_argument("--windows-dpi", default="96,144",
+                        help="the densities the Windows part starts the programs at, "
+                             "comma-separated (default: 96,144)")
     parser.add_argument("--skip-install", action="store_true")
     args = parser.parse_args()
     if args.rounds < 5:
@@ -525,6 +552,8 @@ def main():
     parts = args.parts.split(",")
     if not parts or any(part not in PARTS for part in parts):
         parser.error(f"--parts takes some of {', '.join(PARTS)}")
+
+    densities = [int(dpi) for dpi in args.windows_dpi.split(",")]
 
     if not args.skip_install:
         install(parts)
@@ -544,7 +573,7 @@ def main():
                                     args.warmup)
             if "windows" in parts:
                 on_windows = with_load(loads, "windows", windows, display, args.rounds,
-                                       args.warmup)
+                                       args.warmup, densities)
         finally:
             xvfb.terminate()
             xvfb.wait()
