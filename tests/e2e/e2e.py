@@ -379,13 +379,22 @@ class DesktopRules:
 
     @staticmethod
     def box_text(menu, box):
-        """The box's message, selected with a triple click on it and read from PRIMARY."""
+        """The box's message, selected with a triple click on it and read from PRIMARY. The
+        second click selects one word on its way, which a loaded machine may let be read before
+        the third selects the whole message: every message has several words, so the selection
+        is read until it does."""
         left, top, _, _ = box["geometry"]
         menu.session.xdotool("mousemove", left + 80, top + 16, "click", "--repeat", "3",
                              "--delay", "60", 1)
-        return wait_for(lambda: menu.session.x("xclip", "-o", "-selection", "primary",
-                                               check=False, timeout=5).strip(),
-                        3, "the error box's text could not be selected")
+
+        selected = [""]
+
+        def whole():
+            selected[0] = menu.session.x("xclip", "-o", "-selection", "primary", check=False,
+                                         timeout=5).strip()
+            return selected[0] if " " in selected[0] else None
+        return wait_for(whole, 10, lambda: "the error box's text could not be selected whole: "
+                        f"the selection held {selected[0]!r}")
 
     @staticmethod
     def cannot_open(work, name, why):
