@@ -13,7 +13,7 @@ builds the Win32 program with both Windows presets' settings (build-bench-window
 build-bench-windows-x86/), reports its size and DLL imports, and times it against a bare Win32
 window under Wine on the same Xvfb, in a private prefix made once and a wineserver kept running,
 at each density asked for (the prefix's LogPixels: the menu scales itself to it, the bare window
-stays as it is).
+stays as it is, and beside them a bare window that scales its picture and text to it).
 Run by hand, as root or with sudo for the bench-only packages; it is not a test.
 """
 import argparse
@@ -299,24 +299,28 @@ def windows(display, rounds, warmup, densities):
     run([WINESERVER, "-p"], env=env, **quiet)  # the server stays up between the runs
     # The prefix's services start now, on this display, before anything is timed.
     run([WINE, "wineboot"] + ([] if made else ["--init"]), env=env, **quiet)
+    bare = str(tree / "bench" / "win32" / "bench_bare_window.exe")
     commands = {
         "modelmenu.exe": [WINE, str(programs["windows"])],
-        "bare Win32 window": [WINE, str(tree / "bench" / "win32" / "bench_bare_window.exe")],
+        "bare Win32 window": [WINE, bare],
+        "bare Win32 window, scaled": [WINE, bare, "--scaled"],
     }
-    names = list(commands)
     started = {}
     try:
         for dpi in densities:
             # The user's density, which Wine reads at each program's start and hands it as its
-            # monitor's; the bare window ignores it, the menu scales itself to it.
+            # monitor's; the bare window ignores it, the menu and the scaled bare window scale
+            # themselves to it (at 96 dpi that one is the bare window, so it is left out).
             run([WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
                  "REG_DWORD", "/d", str(dpi), "/f"], env=env, **quiet)
-            # The spot is white in both finished frames: the panel's blank bottom, the backdrop's
-            # diamond; the menu's is where its layout puts it at the density.
-            spots = {"modelmenu.exe": f"{scaled(300, dpi)},{scaled(275, dpi)}",
-                     "bare Win32 window": "300,275"}
+            names = [name for name in commands if dpi != 96 or not name.endswith("scaled")]
+            # The spot is white in every finished frame: the panel's blank bottom, the backdrop's
+            # diamond; where the layout puts it at the density in the windows that scale.
+            spot = f"{scaled(300, dpi)},{scaled(275, dpi)}"
+            spots = {"modelmenu.exe": spot, "bare Win32 window": "300,275",
+                     "bare Win32 window, scaled": spot}
             samples = {name: {"frame_us": [], "map_us": [], "maxrss_kib": [], "cpu_us": []}
-                       for name in commands}
+                       for name in names}
             for round_number in range(warmup + rounds):
                 for name in names if round_number % 2 == 0 else names[::-1]:
                     watcher = [str(BUILD / "bench" / "bench_first_frame"), "--spot", spots[name],
@@ -514,7 +518,7 @@ def print_windows(measured, warmup):
                       not foreign))
     print()
     for dpi, started in measured["started"].items():
-        menu, bare = started["modelmenu.exe"], started["bare Win32 window"]
+        menu = started["modelmenu.exe"]
         print(f"Startup under Wine ({WINE}) on the same Xvfb at {dpi} dpi (LogPixels), warm "
               f"private prefix, the two taking turns, median of {menu['runs']} runs after "
               f"{warmup} warm-up round(s):")
@@ -528,11 +532,13 @@ def print_windows(measured, warmup):
                   f"({fastest / 1000:.0f}–{slowest / 1000:.0f}) | {figures['cpu_us'] / 1000:.1f} "
                   f"| {figures['maxrss_kib'] / 1024:.1f} |")
         print()
-        ratio = menu["frame_us"] / bare["frame_us"]
-        goals.append((f"Wine at {dpi} dpi: first frame ≤ {GOAL_WINDOWS_STARTUP_VS_BARE}× bare "
-                      "Win32 window",
-                      f"{ratio:.2f}× (CPU time {menu['cpu_us'] / bare['cpu_us']:.2f}×)",
-                      ratio <= GOAL_WINDOWS_STARTUP_VS_BARE))
+        for name in [name for name in started if name.startswith("bare")]:
+            bare = started[name]
+            ratio = menu["frame_us"] / bare["frame_us"]
+            goals.append((f"Wine at {dpi} dpi: first frame ≤ {GOAL_WINDOWS_STARTUP_VS_BARE}× "
+                          f"{name}",
+                          f"{ratio:.2f}× (CPU time {menu['cpu_us'] / bare['cpu_us']:.2f}×)",
+                          ratio <= GOAL_WINDOWS_STARTUP_VS_BARE))
     return goals
 
 

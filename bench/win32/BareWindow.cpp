@@ -1,16 +1,26 @@
 // The Windows floor: a popup window that shows one 600x400 picture from the program's resources
 // and one line of text in Tahoma, through the plain Windows API, built as the menu is.
+// With --scaled it is the floor of a window that scales itself to the screen's density, as the
+// menu does: window, picture and text at dpi / 96, the picture as drawn for 96 or 192 dpi and
+// between them the large one stretched by the system's own halftone filter.
 #include <iterator>
 #include <windows.h>
 
 namespace {
 
-constexpr int Width = 600;
-constexpr int Height = 400;
 constexpr wchar_t Words[] = L"3D Модели";
 
+int Width = 600;
+int Height = 400;
+int Dpi = USER_DEFAULT_SCREEN_DPI;
 HBITMAP Picture = nullptr;
+SIZE PictureSize{};
 HFONT Font = nullptr;
+
+int Scaled(int pixels)
+{
+    return MulDiv(pixels, Dpi, USER_DEFAULT_SCREEN_DPI);
+}
 
 void Paint(HWND window)
 {
@@ -18,13 +28,20 @@ void Paint(HWND window)
     const HDC screen = BeginPaint(window, &paint);
     const HDC picture = CreateCompatibleDC(screen);
     const HGDIOBJ previous = SelectObject(picture, Picture);
-    BitBlt(screen, 0, 0, Width, Height, picture, 0, 0, SRCCOPY);
+    if (PictureSize.cx == Width && PictureSize.cy == Height) {
+        BitBlt(screen, 0, 0, Width, Height, picture, 0, 0, SRCCOPY);
+    } else {
+        SetStretchBltMode(screen, HALFTONE);
+        SetBrushOrgEx(screen, 0, 0, nullptr);
+        StretchBlt(screen, 0, 0, Width, Height, picture, 0, 0, PictureSize.cx, PictureSize.cy,
+                   SRCCOPY);
+    }
     SelectObject(picture, previous);
     DeleteDC(picture);
     const HGDIOBJ previousFont = SelectObject(screen, Font);
     SetBkMode(screen, TRANSPARENT);
     SetTextColor(screen, RGB(255, 255, 255));
-    TextOutW(screen, 16, 16, Words, static_cast<int>(std::size(Words) - 1));
+    TextOutW(screen, Scaled(16), Scaled(16), Words, static_cast<int>(std::size(Words) - 1));
     SelectObject(screen, previousFont);
     EndPaint(window, &paint);
 }
@@ -45,10 +62,22 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show)
 {
-    Picture = static_cast<HBITMAP>(LoadImageW(instance, L"bground", IMAGE_BITMAP, 0, 0, 0));
-    Font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    if (lstrcmpW(arguments, L"--scaled") == 0) {
+        const HDC screen = GetDC(nullptr);
+        Dpi = GetDeviceCaps(screen, LOGPIXELSX);
+        ReleaseDC(nullptr, screen);
+        Width = Scaled(Width);
+        Height = Scaled(Height);
+    }
+    Picture = static_cast<HBITMAP>(
+        LoadImageW(instance, Dpi == USER_DEFAULT_SCREEN_DPI ? L"bground" : L"bground_2x",
+                   IMAGE_BITMAP, 0, 0, 0));
+    BITMAP picture{};
+    GetObjectW(Picture, sizeof picture, &picture);
+    PictureSize = {picture.bmWidth, picture.bmHeight};
+    Font = CreateFontW(-Scaled(11), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
 
