@@ -1,60 +1,124 @@
 #!/usr/bin/env python3
-"""The shipped worlds in view3dscene: file size, load time and frames per second.
+"""The shipped worlds in view3dscene and FreeWRL, side by side: file size, load time and frames
+per second, each player in its own default window on its own Xvfb (1280x1024) with Mesa's
+software renderer (llvmpipe).
 
-Each world is opened the way a user opens it (view3dscene, 600x404 window, on Xvfb with Mesa's
-software renderer); the player renders 1 frame, then FRAMES frames, to image files:
-  load   = time to the first frame, less the same for an empty world (the player's own start);
-  fps    = (FRAMES - 1) / (time for FRAMES frames - time for 1 frame), less the same for the
-           empty world (writing each frame's image file, not drawing it).
-Goals: each world <= 256 KiB, load <= 0.5 s, >= 30 frames per second.
-Usage: bench/scenes.py [--rounds N] [--frames N]   (prints a Markdown table)
+  view3dscene load = time to its first frame of the world (--screenshot, 600x404), less the same
+                     for an empty world (the player's own start);
+  FreeWRL load     = time until its window first shows the world (screenshots taken as fast as
+                     they come, about 0.1 s apart), less the same for a world of one box; rough;
+  fps              = frames the player drew per second, as Mesa counts them (GALLIUM_HUD's fps,
+                     dumped every half second and hidden), the median of SECONDS after the load.
+Goals: view3dscene load <= 0.25 s and >= 60 frames per second; FreeWRL >= 30 frames per second.
+FreeWRL is the binary FREEWRL names, or else the one ../shared/players/freewrl/build.sh builds
+(as the tests find it); without either its columns stay empty.
+Usage: bench/scenes.py [--rounds N] [--seconds S] [--view WxH]   (prints a Markdown table)
 """
 import argparse
 import os
 import pathlib
 import statistics
 import subprocess
+import sys
 import tempfile
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tests" / "scenes"))
+import scene_pointer  # noqa: E402  (the players as the scene tests drive them)
+
 WORLDS = ["excanim1", "excanim3", "excanim4", "excavator10"]
+SCREEN = "1280x1024"
+HUD_PERIOD = 0.5
 
 
-def render(world, frames, workdir):
-    """Seconds view3dscene takes to open `world` and write `frames` frames."""
-    out = workdir / "frame@counter(4).png"
-    args = (["--screenshot", "0", str(workdir / "one.png")] if frames == 1 else
-            ["--screenshot-range", "0", "0.04", str(frames), str(out)])
-    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", XDG_CONFIG_HOME=str(workdir / "config"))
+def view3dscene_load(world, workdir, display):
+    """Seconds view3dscene takes to open `world` and write its first frame."""
+    env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", XDG_CONFIG_HOME=str(workdir / "config"))
     start = time.perf_counter()
-    subprocess.run(["view3dscene", str(world), "--hide-extras", "--geometry", "600x404", *args],
-                   env=env, check=True, capture_output=True)
+    subprocess.run(["view3dscene", str(world), "--hide-extras", "--geometry", "600x404", "--screenshot", "0",
+                    str(workdir / "one.png")], env=env, check=True, capture_output=True)
     return time.perf_counter() - start
+
+
+def shown(player, world, workdir, seconds, view):
+    """Seconds from the player's start until it shows `world`, and the frames per second it
+    draws in the `seconds` after that; `view`: its 3D view's size, None for its own window."""
+    workdir = pathlib.Path(tempfile.mkdtemp(dir=workdir))  # a fresh console and log each time
+    hud = workdir / "hud"
+    hud.mkdir()
+    env = {"GALLIUM_HUD": "fps", "GALLIUM_HUD_VISIBLE": "false", "GALLIUM_HUD_PERIOD": str(HUD_PERIOD),
+           "GALLIUM_HUD_DUMP_DIR": str(hud)}
+    session = scene_pointer.Session(scene_pointer.PLAYERS[player], str(world), workdir, view=view, screen=SCREEN,
+                                    env=env)
+    try:
+        start = time.perf_counter()
+        session.start(settle=False)
+        load = time.perf_counter() - start
+        samples = lambda: (hud / "fps").read_text().split() if (hud / "fps").exists() else []
+        first = len(samples()) + 1  # the period the load ended in is not a whole one
+        time.sleep(seconds)
+        rates = [float(value) for value in samples()[first:]]
+        messages = session.player.messages()
+    finally:
+        session.close()
+    return load, statistics.median(rates) if rates else float("nan"), messages
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=3)
-    parser.add_argument("--frames", type=int, default=61)
+    parser.add_argument("--seconds", type=float, default=5)
+    parser.add_argument("--view", help="WxH: both players' 3D view this size instead of their own windows")
     args = parser.parse_args()
+    view = tuple(int(n) for n in args.view.split("x")) if args.view else None
+    screen = scene_pointer.Screen(SCREEN)
     with tempfile.TemporaryDirectory() as tmp:
         workdir = pathlib.Path(tmp)
+        found = subprocess.run([str(ROOT / "tests" / "scenes" / "freewrl_install.sh"), str(workdir / "freewrl"),
+                                str(ROOT.parent / "shared" / "players" / "freewrl" / "build.sh")],
+                               capture_output=True, text=True)
+        print(found.stdout.strip())
+        freewrl = found.returncode == 0
+        if freewrl:
+            os.environ["FREEWRL"] = str(workdir / "freewrl")
         empty = workdir / "empty.wrl"
         empty.write_text("#VRML V2.0 utf8\n")
-        base = statistics.median(render(empty, 1, workdir) for _ in range(args.rounds))
-        writing = statistics.median(render(empty, args.frames, workdir) for _ in range(args.rounds)) - base
-        print(f"empty world: first frame {base * 1000:.0f} ms (the player's own start), "
-              f"{writing / (args.frames - 1) * 1000:.0f} ms a frame to write its image\n")
-        print("| world | size | load (goal <= 0.5 s) | fps (goal >= 30) |")
-        print("| --- | ---: | ---: | ---: |")
+        box = workdir / "box.wrl"
+        box.write_text("#VRML V2.0 utf8\nShape { appearance Appearance { material Material { } } geometry Box { } }\n")
+
+        def median(measure):
+            return statistics.median(measure() for _ in range(args.rounds))
+
+        base = median(lambda: view3dscene_load(empty, workdir, screen.display))
+        freewrl_base = median(lambda: shown("freewrl", box, workdir, 0, view)[0]) if freewrl else None
+        print(f"windows: {'3D views of ' + args.view if view else 'the players own'}; load average "
+              f"{' '.join(f'{x:.1f}' for x in os.getloadavg())}; view3dscene's own start "
+              f"{base * 1000:.0f} ms" + (f", FreeWRL's with one box {freewrl_base:.2f} s" if freewrl else "") + "\n")
+        print("| world | size | view3dscene load (goal <= 0.25 s) | view3dscene fps (goal >= 60) "
+              "| FreeWRL load | FreeWRL fps (goal >= 30) |")
+        print("| --- | ---: | ---: | ---: | ---: | ---: |")
+        complaints = []
         for name in WORLDS:
             world = ROOT / "data" / f"{name}.wrl"
-            one = statistics.median(render(world, 1, workdir) for _ in range(args.rounds))
-            many = statistics.median(render(world, args.frames, workdir) for _ in range(args.rounds))
-            fps = (args.frames - 1) / max(1e-6, many - one - writing)
-            size = world.stat().st_size / 1024
-            print(f"| {name}.wrl | {size:.0f} KiB | {max(0.0, one - base):.2f} s | {fps:.0f} |")
+            load = median(lambda: view3dscene_load(world, workdir, screen.display)) - base
+            runs = {player: [shown(player, world, workdir, args.seconds, view)
+                       for _ in range(args.rounds)]
+                    for player in (["view3dscene", "freewrl"] if freewrl else ["view3dscene"])}
+            fps = {player: statistics.median(run[1] for run in player_runs) for player, player_runs in runs.items()}
+            row = [f"{name}.wrl", f"{world.stat().st_size / 1024:.0f} KiB", f"{max(0.0, load):.2f} s",
+                   f"{fps['view3dscene']:.0f}"]
+            if freewrl:
+                freewrl_load = statistics.median(run[0] for run in runs["freewrl"]) - freewrl_base
+                row += [f"~{max(0.0, freewrl_load):.1f} s", f"{fps['freewrl']:.0f}"]
+                complaints += [f"{name}: FreeWRL says: {line}" for line in runs["freewrl"][0][2][:3]]
+            else:
+                row += ["-", "-"]
+            print("| " + " | ".join(row) + " |")
+        print(f"\nload average {' '.join(f'{x:.1f}' for x in os.getloadavg())}")
+        for line in complaints:
+            print(line[:200])
+    screen.close()
 
 
 if __name__ == "__main__":

@@ -42,18 +42,22 @@ SKIPPED = 77  # the tests' SKIP_RETURN_CODE
 MESSAGE_LINES = 20  # of the player's messages, shown
 
 
+class TimedOut(RuntimeError):
+    pass
+
+
 class Screen:
     """A private X server. A display number away from the low ones that desktops, Xwayland and
     xvfb-run take; -displayfd tells when the server accepts clients, and -noreset keeps it from
     resetting (and turning clients away) whenever its last client leaves."""
 
-    def __init__(self):
+    def __init__(self, size):
         for number in random.Random().sample(range(200, 900), 10):
             if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
                 continue
             read_end, write_end = os.pipe()
             self.server = subprocess.Popen(["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
-                                            "800x600x24", "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                                            f"{size}x24", "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write_end)
             with os.fdopen(read_end) as pipe:
@@ -77,6 +81,7 @@ class View3dscene:
     # It warns about its own configuration file and the missing sound device on every start,
     # whatever it opens; neither is about the world.
     NOT_ABOUT_THE_WORLD = ("Using ApplicationConfig('view3dscene.conf') before", "Sound: OpenAL")
+    STARTS, LOAD_SECONDS = 1, 90  # tries, and how long each may take on a busy machine
 
     def __init__(self, world, workdir):
         self.world = world
@@ -84,10 +89,11 @@ class View3dscene:
         self.env = {"XDG_CONFIG_HOME": str(workdir / "config")}
         self.console = None  # it says nothing there with a window
 
-    def command(self, extras):
-        """`extras`: with the player's tool bar and status text, as users see it."""
-        return ["view3dscene", self.world, "--hide-menu", *([] if extras else ["--hide-extras"]),
-                "--geometry", f"{WIDTH}x{HEIGHT}+0+0", "--no-sound"]
+    def command(self, extras, view):
+        """`extras`: with the player's tool bar and status text, as users see it; `view`: the 3D
+        view's width and height, None for the player's own window."""
+        return ["view3dscene", self.world, *(["--hide-menu", "--geometry", f"{view[0]}x{view[1]}+0+0"] if view else []),
+                *([] if extras else ["--hide-extras"]), "--no-sound"]
 
     def loaded(self, session):
         return f'Loaded "{self.world}"' in self._log_text()
@@ -111,6 +117,9 @@ class FreeWRL:
     STATUS_BAR = 16
     # What it prints on every start.
     BANNER = ("libfreewrl version ", "openGL version ", "duktape javascript engine version ")
+    # Now and then (one start in ten to thirty) its loader thread spins for ever on its queue
+    # and the world never shows; it shows in a few seconds otherwise, even on a busy machine.
+    STARTS, LOAD_SECONDS = 3, 30
     HOW_TO_RUN = "set FREEWRL=/path/to/freewrl (FreeWRL 4 built with duktape) and run the tests again"
 
     def __init__(self, world, workdir, binary):
@@ -118,9 +127,10 @@ class FreeWRL:
         self.binary = binary
         self.console = workdir / "console.txt"
         self.env = {"HOME": str(workdir)}  # where it keeps its settings
+        self.next_nudge = 0
 
-    def command(self, extras):
-        return [self.binary, "--geometry", f"{WIDTH}x{HEIGHT + self.STATUS_BAR}", self.world]
+    def command(self, extras, view):
+        return [self.binary, *(["--geometry", f"{view[0]}x{view[1] + self.STATUS_BAR}"] if view else []), self.world]
 
     def loaded(self, session):
         """It says nothing when the world is read: the view is drawn once it holds more than
@@ -139,11 +149,13 @@ class FreeWRL:
         # On an X server without a window manager it takes its view as 0 x 0 and stays black
         # until its window is resized; a resize that comes before it watches for one is lost.
         window = session.window()
-        if window is None:
-            return False
-        for size in ((WIDTH + 1, HEIGHT + self.STATUS_BAR + 1), (WIDTH, HEIGHT + self.STATUS_BAR)):
-            session.xdotool("windowsize", window, *size)
-        time.sleep(1)
+        if window is not None and time.monotonic() > self.next_nudge:
+            info = subprocess.run(["xwininfo", "-id", window], env=session.env, capture_output=True, text=True).stdout
+            size = {key: int(value) for key, value in (line.strip().split(": ") for line in info.splitlines()
+                                                       if line.strip().startswith(("Width:", "Height:")))}
+            for grow in (1, 0):
+                session.xdotool("windowsize", window, size["Width"] + grow, size["Height"] + grow)
+            self.next_nudge = time.monotonic() + 2
         return False
 
     def messages(self):
@@ -160,26 +172,36 @@ PLAYERS = {"view3dscene": View3dscene, "freewrl": freewrl}
 
 
 class Session:
-    """One player showing one world at the corner of a private X server."""
+    """One player showing one world at the corner of a private X server; its 3D view `view`
+    (width, height) or, with None, the player's own window on a screen of `screen` pixels."""
 
-    def __init__(self, make_player, world, workdir):
+    def __init__(self, make_player, world, workdir, view=(WIDTH, HEIGHT), screen="800x600", env=None):
         self.workdir = pathlib.Path(workdir)
         self.player = make_player(world, self.workdir)
         self.world = world
-        self.screen = Screen()
-        self.env = dict(os.environ, DISPLAY=self.screen.display, LIBGL_ALWAYS_SOFTWARE="1", **self.player.env)
+        self.view = view
+        self.screen = Screen(screen)
+        self.env = dict(os.environ, DISPLAY=self.screen.display, LIBGL_ALWAYS_SOFTWARE="1", **self.player.env,
+                        **(env or {}))
         self.process = None
         self.shots = 0
 
     def start(self, extras=False, settle=True):
         """Opens the world and waits until it is shown; `settle`: until two looks a second
         apart agree (on a busy machine the first frames come late)."""
-        self.stop_player()
-        with open(self.player.console or os.devnull, "a") as console:
-            self.process = subprocess.Popen(self.player.command(extras), env=self.env, stdin=subprocess.DEVNULL,
-                                            stdout=console, stderr=subprocess.STDOUT)
-        self.wait_for(self.window, "did not open its window")
-        self.wait_for(lambda: self.player.loaded(self), f"did not load {self.world}")
+        for attempt in range(1, self.player.STARTS + 1):
+            self.stop_player()
+            with open(self.player.console or os.devnull, "a") as console:
+                self.process = subprocess.Popen(self.player.command(extras, self.view), env=self.env,
+                                                stdin=subprocess.DEVNULL, stdout=console, stderr=subprocess.STDOUT)
+            self.wait_for(self.window, "did not open its window")
+            try:
+                self.wait_for(lambda: self.player.loaded(self), f"did not load {self.world}", self.player.LOAD_SECONDS)
+                break
+            except TimedOut as error:
+                if attempt == self.player.STARTS:
+                    raise
+                print(f"{error} in {self.player.LOAD_SECONDS} s: started again")
         if extras:  # the status text counts the seconds: the picture never holds still
             time.sleep(3)
             return
@@ -196,14 +218,14 @@ class Session:
             previous = current
         raise RuntimeError(f"the picture of {self.world} never settled")
 
-    def wait_for(self, condition, failure, running=True):
+    def wait_for(self, condition, failure, seconds=90, running=True):
         """`running`: give up as soon as the player has ended."""
-        deadline = time.monotonic() + 90
+        deadline = time.monotonic() + seconds
         while not condition():
             if running and self.process.poll() is not None:
                 raise RuntimeError(f"the player {failure}: it ended with code {self.process.returncode}")
             if time.monotonic() > deadline:
-                raise RuntimeError(f"the player {failure}")
+                raise TimedOut(f"the player {failure}")
             time.sleep(0.2)
 
     def window(self):
