@@ -82,6 +82,7 @@ class View3dscene:
     # whatever it opens; neither is about the world.
     NOT_ABOUT_THE_WORLD = ("Using ApplicationConfig('view3dscene.conf') before", "Sound: OpenAL")
     STARTS, LOAD_SECONDS = 1, 90  # tries, and how long each may take on a busy machine
+    PRESSES = 1  # it never loses one
 
     def __init__(self, world, workdir):
         self.world = world
@@ -120,6 +121,9 @@ class FreeWRL:
     # Now and then (one start in ten to thirty) its loader thread spins for ever on its queue
     # and the world never shows; it shows in a few seconds otherwise, even on a busy machine.
     STARTS, LOAD_SECONDS = 3, 30
+    # It loses a press now and then (no isActive, no navigation: one in twenty with two
+    # players at work, once twice running), most often the first after a start.
+    PRESSES = 3
     HOW_TO_RUN = "set FREEWRL=/path/to/freewrl (FreeWRL 4 built with duktape) and run the tests again"
 
     def __init__(self, world, workdir, binary):
@@ -139,8 +143,8 @@ class FreeWRL:
                                 capture_output=True, text=True, check=True)
         if float(result.stdout) > 0.01:
             # Its menu bar covers the view's lower 64 pixels from the start until the pointer
-            # moves over the scene; and now and then it loses the first press after a start
-            # (one in six on a busy machine), so the first goes to the sky in a corner.
+            # moves over the scene; the first press after a start, which it loses one time in
+            # six on a busy machine, goes to the sky in a corner.
             for x in (WIDTH // 2, WIDTH // 2 + 1):
                 session.xdotool("mousemove", x, HEIGHT // 3)
             session.xdotool("mousemove", 5, 5)
@@ -294,6 +298,32 @@ def act(session, row):
     time.sleep(0.5)
 
 
+def try_control(session, row):
+    """Starts the player afresh, works the control and says what was wrong."""
+    session.start()
+    before = session.shot()
+    again = session.shot()
+    act(session, row)
+    after = session.shot()
+    still = differing(before, again, row["watch"])
+    moved = differing(before, after, row["watch"])
+    # A press that misses every sensor turns the view instead (examine navigation): then the
+    # ground round the edges moves too.
+    edges = max(differing(before, after, corner, 30) for corner in CORNERS)
+    verdict = []
+    if edges > STILL:
+        verdict.append(f"the view turned ({edges} pixels changed at the edges)")
+    if still > STILL:
+        verdict.append("the picture moves by itself")
+    if moved < 100:
+        verdict.append("the part did not move")
+    action = f"drag {row['drag']}" if "drag" in row else f"hold {row['hold']} s"
+    print(f"{row['control']:>10} at {row['press']} ({action}), watched at {row['watch']}: "
+          f"{moved} pixels changed, {still} without input, {edges} at the edges"
+          + ("" if not verdict else " -- " + "; ".join(verdict)))
+    return verdict
+
+
 def check_controls(session, table):
     # Rows of work poses (no pointer) are for the X_ITE check, which sends them to the script.
     rows = [r for r in json.loads(pathlib.Path(table).read_text())
@@ -303,27 +333,13 @@ def check_controls(session, table):
         return 1
     failures = 0
     for row in rows:
-        session.start()
-        before = session.shot()
-        again = session.shot()
-        act(session, row)
-        after = session.shot()
-        still = differing(before, again, row["watch"])
-        moved = differing(before, after, row["watch"])
-        # A press that misses every sensor turns the view instead (examine navigation): then
-        # the ground round the edges moves too.
-        edges = max(differing(before, after, corner, 30) for corner in CORNERS)
-        verdict = []
-        if edges > STILL:
-            verdict.append(f"the view turned ({edges} pixels changed at the edges)")
-        if still > STILL:
-            verdict.append("the picture moves by itself")
-        if moved < 100:
-            verdict.append("the part did not move")
-        action = f"drag {row['drag']}" if "drag" in row else f"hold {row['hold']} s"
-        print(f"{row['control']:>10} at {row['press']} ({action}), watched at {row['watch']}: "
-              f"{moved} pixels changed, {still} without input, {edges} at the edges"
-              + ("" if not verdict else " -- " + "; ".join(verdict)))
+        for attempt in range(1, session.player.PRESSES + 1):
+            verdict = try_control(session, row)
+            # Nothing at all happened: the player may have lost the press (FreeWRL does now
+            # and then); a dead control stays dead the next time too.
+            if verdict != ["the part did not move"] or attempt == session.player.PRESSES:
+                break
+            print(f"{'':>10} nothing happened: pressed again in a fresh start")
         failures += bool(verdict)
     return failures
 
