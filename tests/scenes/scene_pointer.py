@@ -134,7 +134,9 @@ class FreeWRL:
         self.next_nudge = 0
 
     def command(self, extras, view):
-        return [self.binary, *(["--geometry", f"{view[0]}x{view[1] + self.STATUS_BAR}"] if view else []), self.world]
+        # Its console is a file here: a line at a time, or what it says last can be lost.
+        return ["stdbuf", "-oL", "-eL", self.binary,
+                *(["--geometry", f"{view[0]}x{view[1] + self.STATUS_BAR}"] if view else []), self.world]
 
     def loaded(self, session):
         """It says nothing when the world is read: the view is drawn once it holds more than
