@@ -2,8 +2,9 @@
 #            the shipped data/ lies.
 # make test  builds everything with the tests and runs them all: the Linux build of the preset
 #            and, beside the default one, both Windows builds (PRESET=asan for the sanitizers).
-#            Each in a tree of its own (presets test, asan-test, windows-test, ...), so that the
-#            preset's own tree is never built with the tests or with warnings as errors.
+#            Each is a CMake workflow preset (test, asan-test, windows-test, ...: configure,
+#            build, test) in a tree of its own, so that the preset's own tree is never built
+#            with the tests or with warnings as errors.
 # On a fresh machine, ./make.sh installs make first.
 PRESET ?= default
 JOBS ?= $(shell nproc)
@@ -16,10 +17,9 @@ run:
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS) --target run
 
+# The workflows build and test with $(JOBS) jobs at a time.
+test: export CMAKE_BUILD_PARALLEL_LEVEL = $(JOBS)
+test: export CTEST_PARALLEL_LEVEL = $(JOBS)
 test:
 	tools/install-deps.sh test
-	set -e; for preset in $(TEST_PRESETS); do \
-	    cmake --preset $$preset; \
-	    cmake --build --preset $$preset -j $(JOBS); \
-	    ctest --preset $$preset -j $(JOBS); \
-	done
+	set -e; for preset in $(TEST_PRESETS); do cmake --workflow --preset $$preset; done

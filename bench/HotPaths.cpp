@@ -12,6 +12,7 @@
 #include "ShellDesktop.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -268,6 +269,26 @@ void BM_OpenModelPosixSpawn(benchmark::State& state)
     TimeClicks(state, desktop);
 }
 BENCHMARK(BM_OpenModelPosixSpawn)->Iterations(30)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Qt's own detached start, for comparison: xdg-open with the file as one argument, in a session
+// of its own, through a double fork that the call waits on.
+class TStartDetachedDesktop : public TDesktop
+{
+public:
+    void Open(std::string_view modelPath, TNativeHandle) override
+    {
+        QString file = QString::fromUtf8(modelPath.data(), qsizetype(modelPath.size()));
+        file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        QProcess::startDetached(QStringLiteral("xdg-open"), {file});
+    }
+};
+
+void BM_OpenModelStartDetached(benchmark::State& state)
+{
+    TStartDetachedDesktop desktop;
+    TimeClicks(state, desktop);
+}
+BENCHMARK(BM_OpenModelStartDetached)->Iterations(30)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The moves run between two marker calls that strace shows by their paths.
 int HoverSyscalls(long moves)

@@ -27,7 +27,10 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "scenes"))
 import scene_pointer  # noqa: E402  (the players as the scene tests drive them)
 
-WORLDS = ["excanim1", "excanim3", "excanim4", "excavator10"]
+# The generator's table of worlds, a world a line, its name first.
+WORLDS = [line.split()[0] for line in subprocess.run(
+    ["python3", str(ROOT / "tools" / "scenes" / "generate.py"), "--list"],
+    check=True, capture_output=True, text=True).stdout.splitlines()]
 SCREEN = "1280x1024"
 HUD_PERIOD = 0.5
 

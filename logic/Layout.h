@@ -2,6 +2,7 @@
 
 #include "Bounds.h"
 #include "ClickRule.h"
+#include "FormHandlers.h"
 #include "ModelCatalogue.h"
 
 #include <array>
@@ -10,7 +11,8 @@
 #include <string_view>
 
 // The window's whole layout as plain data, read by both front-ends when the window is created
-// and never changed after. Pixels at 96 dots per inch; texts are UTF-8.
+// and never changed after: every control's place, look, tooltip, accessible role and the
+// handlers its events run. Pixels at 96 dots per inch; texts are UTF-8.
 namespace Layout {
 
 struct TColour
@@ -36,20 +38,32 @@ struct TFontSpec
     TColour Colour;
 };
 
+// The form's own caption is not kept: without a title bar it is never seen, and the window's text
+// is the application's title (Identity::Title), which the taskbar shows.
 struct TWindowLayout
 {
     int Width;
     int Height;
     TColour Colour;
-    std::string_view Caption; // kept for the record: a window without a title bar shows none
     TFontSpec Font;
 };
 
 // The pointer's shape over a control.
 enum class TPointer { Arrow, Hand };
 
-// What every control has: its name, its place, the pointer over it, its tooltip ("" for none)
-// and how its clicks count.
+// What a control is to assistive technology.
+enum class TRole {
+    Decoration,   // left out: a picture behind the others, which says nothing to the ear
+    PushButton,   // named by its tooltip; pressing it runs its click
+    ReadOnlyText, // read as the rows it shows
+};
+
+// The events a control tells its window of.
+enum class TControlEvent { MouseMove, Click };
+
+// What every control has: its name, its place, the pointer over it, its tooltip ("" for none),
+// how its clicks count, its accessible role, and the form's handlers its events run (nullptr:
+// none; a control whose pointer movement runs none need not be told of it).
 struct TControlLayout
 {
     std::string_view Name;
@@ -57,6 +71,14 @@ struct TControlLayout
     TPointer Pointer;
     std::string_view Hint;
     TClickRule::TDoubleClick DoubleClick;
+    TRole Role;
+    THandler OnMouseMove = nullptr;
+    THandler OnClick = nullptr;
+
+    constexpr THandler HandlerOf(TControlEvent event) const noexcept
+    {
+        return event == TControlEvent::MouseMove ? OnMouseMove : OnClick;
+    }
 };
 
 // A picture control; Picture names the artwork it shows (assets/<Picture>.png).
@@ -85,43 +107,80 @@ inline constexpr TWindowLayout Window{
     600,
     401,
     Navy,
-    "3D Модели - ЛОТМИРА - Первый Лотмирный!",
     {{"MS Sans Serif", "Liberation Sans", "DejaVu Sans"}, 11, 400, Black},
 };
 
 inline constexpr TPictureLayout Background{
-    {"bground", {0, 0, 600, 400}, TPointer::Arrow, "", TClickRule::TDoubleClick::CountsOnce},
-    "bground",
+    .Control = {.Name = "bground",
+                .Bounds = {0, 0, 600, 400},
+                .Pointer = TPointer::Arrow,
+                .Hint = "",
+                .DoubleClick = TClickRule::TDoubleClick::CountsOnce,
+                .Role = TRole::Decoration},
+    .Picture = "bground",
 };
 
 // The close button: a quick second press is a press like any other.
 inline constexpr TButtonLayout ExitButton{
-    {"Exit", {568, 8, 23, 22}, TPointer::Hand, "Закрыть", TClickRule::TDoubleClick::CountsTwice},
-    "X",
-    {{"Arial Black", "Liberation Sans", "DejaVu Sans"}, 16, 700, Navy},
+    .Control = {.Name = "Exit",
+                .Bounds = {568, 8, 23, 22},
+                .Pointer = TPointer::Hand,
+                .Hint = "Закрыть",
+                .DoubleClick = TClickRule::TDoubleClick::CountsTwice,
+                .Role = TRole::PushButton,
+                .OnClick = &TFormHandlers::ExitClick},
+    .Caption = "X",
+    .Font = {{"Arial Black", "Liberation Sans", "DejaVu Sans"}, 16, 700, Navy},
 };
 
 // A thumbnail takes its name, place and tooltip from its catalogue row, and shows the picture
 // named like its slot; the second press of a double click on it completes no click.
-constexpr TPictureLayout Thumbnail(const TModelEntry& row)
+constexpr TPictureLayout Thumbnail(const TModelEntry& row, THandler onMouseMove, THandler onClick)
 {
-    return {{row.Slot, row.Bounds, TPointer::Hand, row.Hint, TClickRule::TDoubleClick::CountsOnce},
-            row.Slot};
+    return {
+        .Control = {.Name = row.Slot,
+                    .Bounds = row.Bounds,
+                    .Pointer = TPointer::Hand,
+                    .Hint = row.Hint,
+                    .DoubleClick = TClickRule::TDoubleClick::CountsOnce,
+                    .Role = TRole::PushButton,
+                    .OnMouseMove = onMouseMove,
+                    .OnClick = onClick},
+        .Picture = row.Slot,
+    };
 }
 
+// Thumbnail N shows catalogue row N, and its handlers are named after it.
+inline constexpr std::array<TPictureLayout, 4> Thumbnails{{
+    Thumbnail(ModelCatalogue::Rows[0], &TFormHandlers::Image1MouseMove,
+              &TFormHandlers::Image1Click),
+    Thumbnail(ModelCatalogue::Rows[1], &TFormHandlers::Image2MouseMove,
+              &TFormHandlers::Image2Click),
+    Thumbnail(ModelCatalogue::Rows[2], &TFormHandlers::Image3MouseMove,
+              &TFormHandlers::Image3Click),
+    Thumbnail(ModelCatalogue::Rows[3], &TFormHandlers::Image4MouseMove,
+              &TFormHandlers::Image4Click),
+}};
+
 inline constexpr TMemoLayout Panel{
-    {"Memo1", {194, 160, 201, 121}, TPointer::Arrow, "", TClickRule::TDoubleClick::CountsTwice},
-    {{"Tahoma", "Liberation Sans", "DejaVu Sans"}, 11, 400, Grey},
-    White,
-    {
-        "Для работы 3D моделей ",
-        "экскаваторов необходимо, чтобы на ",
-        "Вашем компьютере был установлен ",
-        "VRML-плейер.",
-        "Его можно скачать по ссылке: ",
-        "https://sourceforge.net/projects",
-        "/freewrl/",
-    },
+    .Control = {.Name = "Memo1",
+                .Bounds = {194, 160, 201, 121},
+                .Pointer = TPointer::Arrow,
+                .Hint = "",
+                .DoubleClick = TClickRule::TDoubleClick::CountsTwice,
+                .Role = TRole::ReadOnlyText},
+    .Font = {{"Tahoma", "Liberation Sans", "DejaVu Sans"}, 11, 400, Grey},
+    .Background = White,
+    .Lines =
+        {
+            "Для работы 3D моделей ",
+            "экскаваторов необходимо, чтобы на ",
+            "Вашем компьютере был установлен ",
+            "VRML-плейер.",
+            "Его можно скачать по ссылке: ",
+            "https://sourceforge.net/projects",
+            "/freewrl/",
+        },
 };
 
 // The panel's initial notice as one text, as the panel holds every text: its lines with CR LF
@@ -143,40 +202,5 @@ inline constexpr int PanelMargin = 1;
 // Tooltips appear after the pointer rests this long and hide again after the second figure.
 inline constexpr int HintPauseMs = 500;
 inline constexpr int HintHideMs = 2500;
-
-// The events a control tells its window of.
-enum class TControlEvent { MouseMove, Click };
-
-// Which of the form's handlers serves which control's event, as the stored layout binds them.
-template <class TForm> struct TEventBinding
-{
-    std::string_view Control;
-    TControlEvent Event;
-    void (TForm::*Handler)();
-};
-
-// The form's event table, read by each window when it wires its controls.
-template <class TForm>
-inline constexpr std::array<TEventBinding<TForm>, 9> EventTable{{
-    {"Exit", TControlEvent::Click, &TForm::ExitClick},
-    {"Image1", TControlEvent::MouseMove, &TForm::Image1MouseMove},
-    {"Image3", TControlEvent::MouseMove, &TForm::Image3MouseMove},
-    {"Image2", TControlEvent::MouseMove, &TForm::Image2MouseMove},
-    {"Image4", TControlEvent::MouseMove, &TForm::Image4MouseMove},
-    {"Image1", TControlEvent::Click, &TForm::Image1Click},
-    {"Image2", TControlEvent::Click, &TForm::Image2Click},
-    {"Image3", TControlEvent::Click, &TForm::Image3Click},
-    {"Image4", TControlEvent::Click, &TForm::Image4Click},
-}};
-
-// The handler bound to a control's event, or nullptr when it has none.
-template <class TForm>
-constexpr void (TForm::*HandlerFor(std::string_view control, TControlEvent event))()
-{
-    for (const TEventBinding<TForm>& binding : EventTable<TForm>)
-        if (binding.Control == control && binding.Event == event)
-            return binding.Handler;
-    return nullptr;
-}
 
 } // namespace Layout

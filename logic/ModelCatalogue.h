@@ -51,7 +51,4 @@ inline constexpr std::array<TModelEntry, 4> Rows{{
 // Row by its number 1..4; throws std::out_of_range for any other number.
 const TModelEntry& Row(int number);
 
-// Row shown by the named thumbnail, or nullptr when no thumbnail has that name.
-const TModelEntry* FindBySlot(std::string_view slot) noexcept;
-
 } // namespace ModelCatalogue

@@ -1,7 +1,5 @@
 #include "PanelRows.h"
 
-#include "Layout.h"
-
 #include <algorithm>
 
 namespace {
@@ -113,9 +111,7 @@ std::vector<TPanelRow> WrapRows(std::string_view text, int width, std::size_t ma
 std::vector<TPanelRow> VisibleRows(std::string_view text, int width, int height, int lineHeight,
                                    const TMeasure& measure)
 {
-    const int margin = Layout::PanelMargin;
-    const int inside = std::max(0, height - 2 * margin);
     const int step = std::max(1, lineHeight);
-    return WrapRows(text, width - 2 * margin, static_cast<std::size_t>((inside + step - 1) / step),
+    return WrapRows(text, width, static_cast<std::size_t>((std::max(0, height) + step - 1) / step),
                     measure);
 }

@@ -29,8 +29,8 @@ using TMeasure = std::function<int(std::string_view piece)>;
 std::vector<TPanelRow> WrapRows(std::string_view text, int width, std::size_t maxRows,
                                 const TMeasure& measure);
 
-// The rows a panel of `width` × `height` pixels shows of its text, inside its margin, its lines
-// `lineHeight` pixels apart: as many as reach into it, the last one perhaps cut by its bottom
-// edge. Row i is drawn centred, its top `margin + i × lineHeight` pixels down.
+// The rows that an area of `width` × `height` pixels (a panel's inside, within its margin) shows
+// of its text, its lines `lineHeight` pixels apart: as many as reach into it, the last one
+// perhaps cut by its bottom edge. Row i is drawn centred, its top `i × lineHeight` pixels down.
 std::vector<TPanelRow> VisibleRows(std::string_view text, int width, int height, int lineHeight,
                                    const TMeasure& measure);

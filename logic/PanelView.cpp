@@ -75,6 +75,18 @@ const std::vector<std::u16string>& TPanelView::Rows(const TPanelCanvas& canvas) 
     return rows_;
 }
 
+std::u16string TPanelView::ReadAloud(const TPanelCanvas& canvas,
+                                     std::u16string_view lineBreak) const
+{
+    std::u16string text;
+    for (const std::u16string& row : Rows(canvas)) {
+        if (&row != &rows_.front())
+            text += lineBreak;
+        text += row;
+    }
+    return text;
+}
+
 void TPanelView::LayOut(const TPanelCanvas& canvas) const
 {
     if (laidOut_)
@@ -93,7 +105,7 @@ void TPanelView::LayOut(const TPanelCanvas& canvas) const
     const int inner = bounds_.Width - 2 * margin;
     int top = margin;
     for (const TPanelRow& row :
-         VisibleRows(text_, bounds_.Width, bounds_.Height, lineHeight,
+         VisibleRows(text_, inner, bounds_.Height - 2 * margin, lineHeight,
                      [&](std::string_view piece) { return width(Drawn(piece)); })) {
         std::u16string drawn =
             Drawn(std::string_view(text_).substr(row.Begin, row.End - row.Begin));

@@ -75,6 +75,11 @@ public:
     // The rows on show as drawn, tabs kept: the last may be cut by the bottom edge.
     const std::vector<std::u16string>& Rows(const TPanelCanvas& canvas) const;
 
+    // What assistive technology reads of the panel: the rows on show, a line each, joined by the
+    // accessibility interface's own line break. It costs no more than what is drawn, however
+    // long the text.
+    std::u16string ReadAloud(const TPanelCanvas& canvas, std::u16string_view lineBreak) const;
+
 private:
     void LayOut(const TPanelCanvas& canvas) const;
 

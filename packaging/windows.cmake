@@ -9,10 +9,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION data
 
 # The values below reach the installer script exactly as written here.
 set(CPACK_VERBATIM_VARIABLES ON)
-set(CPACK_PACKAGE_NAME modelmenu)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "ЛОТМИРА")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D Модели - menu of animated 3D scenes of earth-moving machinery")
+include(Identity.cmake)
 # The program file is stripped when it is linked (Release and MinSizeRel builds).
 set(CPACK_STRIP_FILES OFF)
 
@@ -24,10 +21,9 @@ endif()
 
 # The installer: a Unicode one, so that the Russian names show right on any system, built for
 # the program's own processor (the 64-bit program needs 64-bit Windows anyway).
-set(title "3D Модели")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY "${title}")
-set(CPACK_NSIS_PACKAGE_NAME "${title}")
-set(CPACK_NSIS_DISPLAY_NAME "${title}")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "${MODELMENU_TITLE}")
+set(CPACK_NSIS_PACKAGE_NAME "${MODELMENU_TITLE}")
+set(CPACK_NSIS_DISPLAY_NAME "${MODELMENU_TITLE}")
 set(CPACK_NSIS_INSTALLED_ICON_NAME modelmenu.exe)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(CPACK_NSIS_DEFINES "  Target amd64-unicode")
@@ -36,7 +32,7 @@ else()
 endif()
 # The programs-list entry's name: the one it always had (CPack's default), the same for every
 # version, so that a new version finds the install it replaces.
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${title}")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${MODELMENU_TITLE}")
 set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
 # What becomes of an earlier install, silent or not.
 set(earlier_install ${CMAKE_CURRENT_BINARY_DIR}/earlier-install.nsh)
@@ -44,12 +40,12 @@ configure_file(earlier-install.nsh.in ${earlier_install} @ONLY)
 set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "!include /CHARSET=UTF8 \"${earlier_install}\"")
 # The Start-menu shortcut starts the menu in its install folder, where data/ lies (a shortcut's
 # working folder is the output path in force when it is made), with the program's icon.
-set(shortcut "$SMPROGRAMS\\$STARTMENU_FOLDER\\${title}.lnk")
+set(shortcut "$SMPROGRAMS\\$STARTMENU_FOLDER\\${MODELMENU_TITLE}.lnk")
 string(CONCAT CPACK_NSIS_CREATE_ICONS_EXTRA
        "  SetOutPath \"$INSTDIR\"\n"
        "  CreateShortCut \"${shortcut}\" \"$INSTDIR\\modelmenu.exe\" \"\" "
        "\"$INSTDIR\\modelmenu.exe\" 0")
-set(CPACK_NSIS_DELETE_ICONS_EXTRA "  Delete \"$SMPROGRAMS\\$MUI_TEMP\\${title}.lnk\"")
+set(CPACK_NSIS_DELETE_ICONS_EXTRA "  Delete \"$SMPROGRAMS\\$MUI_TEMP\\${MODELMENU_TITLE}.lnk\"")
 
 include(CPack)
 # What the installer is made of besides the installed files, for a tree that builds it.

@@ -15,7 +15,7 @@ windows=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine64 fonts-wine li
          libxcursor1 libxi6 libxrandr2 libxinerama1 libxcomposite1 libxfixes3 imagemagick
          icoutils nsis zip)
 test=("${run[@]}" "${windows[@]}" python3 clang-format libgtest-dev xvfb xauth xdotool x11-utils
-      strace libcoin-dev libgl1-mesa-dri file xclip shared-mime-info
+      strace libcoin-dev libgl1-mesa-dri file xclip shared-mime-info python3-pytest
       # A screen reader's view (AT-SPI with its own session bus); headless Wayland compositors.
       dbus-daemon at-spi2-core python3-pyatspi sway grim
       # The scenes in X_ITE, a JavaScript player, in a headless browser.

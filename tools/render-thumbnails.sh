@@ -6,15 +6,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Row: world, moment in seconds. Each is drawn from its world's opening view, as the player
-# opens it, at twice the @2x size (the same shape as the player's 600x404 window), without the
-# simulators' help strips. The fixed animation is caught with the bucket over the truck.
-thumbnails=(
-    "1 excanim1.wrl 7"
-    "2 excanim3.wrl 0"
-    "3 excanim4.wrl 0"
-    "4 excavator10.wrl 0"
-)
+# Row: the menu's row, world, moment in seconds, from the generator's table of worlds
+# (`thumbnail=ROW,SECOND`). Each is drawn from its world's opening view, as the player opens
+# it, at twice the @2x size (the same shape as the player's 600x404 window), without the
+# simulators' help strips.
+thumbnails=()
+while read -r world words; do
+    for word in $words; do
+        if [[ $word == thumbnail=* ]]; then
+            IFS=, read -r n moment <<<"${word#thumbnail=}"
+            thumbnails+=("$n $world.wrl $moment")
+        fi
+    done
+done < <(python3 tools/scenes/generate.py --list)
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -1,29 +1,20 @@
-#!/usr/bin/python3
 """The menu as a screen reader meets it: the real program on its own Xvfb display with a private
 D-Bus session and the AT-SPI registry, read and worked through pyatspi, the client library
-screen readers on the Linux desktop use.
+screen readers on the Linux desktop use. Run by pytest (see conftest.py):
 
-    /usr/bin/python3 tests/e2e/accessibility.py --list
-    /usr/bin/python3 tests/e2e/accessibility.py --binary build/ui/qt/modelmenu objects
+    /usr/bin/python3 -m pytest tests/e2e/accessibility.py --binary build/ui/qt/modelmenu -k objects
 
-Debian's own Python runs it: pyatspi is a Debian package (python3-pyatspi). Each scenario runs
-in a process of its own, since the client library keeps its first bus for the process's life.
+Debian's own Python runs it: pyatspi is a Debian package (python3-pyatspi). The cases of a run
+share one display and bus, since the client library keeps its first bus for the process's life.
 """
 
 import os
-import shutil
 import subprocess
-import sys
-import time
-import traceback
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-from e2e import (HINTS, MODELS, NOTICE_ROWS, REST, THUMBNAILS, Failure, Menu, Session,
-                 make_workdir, scenario_arguments, wait_for)
-from run import expect_player
+import pytest
 
-TITLE = "3D Модели"
+from e2e import (HINTS, MODELS, NOTICE_ROWS, REST, THUMBNAILS, TITLE, Failure, Menu,
+                 expect_player, expect_requests, make_workdir, wait_for)
 
 
 class Bus:
@@ -70,13 +61,10 @@ class Reader:
             return None
         return wait_for(found, 30, "the menu did not show up on the accessibility bus in 30 s")
 
-    def pump(self, seconds):
-        """Lets events come in for a while."""
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            while self.context.iteration(False):
-                pass
-            time.sleep(0.02)
+    def take_events(self):
+        """Handles the events that have come in."""
+        while self.context.iteration(False):
+            pass
 
 
 def describe(accessible):
@@ -99,10 +87,18 @@ def action_index(accessible, name):
     return actions, names.index(name)
 
 
-def start(session, binary):
-    bus = Bus(session)
-    reader = Reader(session, bus)
-    work = make_workdir(session)
+@pytest.fixture(scope="module")
+def screen_reader(shared_session):
+    """A display, a bus and the reader on it, for all the cases of the run."""
+    bus = Bus(shared_session)
+    return shared_session, bus, Reader(shared_session, bus)
+
+
+def start(screen_reader, binary, name):
+    """A menu of its own for the case `name`, and its window as the reader finds it."""
+    session, bus, reader = screen_reader
+    reader.events.clear()
+    work = make_workdir(session, name=name)
     desktop = session.desktop()
     desktop.env.update(bus.env)
     menu = Menu(session, binary, work, desktop)
@@ -120,11 +116,11 @@ def controls(window):
 # ---------------------------------------------------------------------------------------------
 # Scenarios
 
-def objects(session, binary):
+def test_objects(screen_reader, binary):
     """The window, each thumbnail and the close button by role and name, where they are drawn;
     the background not at all; the panel reads the notice, then after a real hover over
     Image2 its description, with a text-changed event."""
-    reader, work, desktop, menu, window = start(session, binary)
+    reader, work, desktop, menu, window = start(screen_reader, binary, "objects")
     expected = [("push button", HINTS["Exit"])] + [("push button", HINTS[f"Image{row}"])
                                                    for row in THUMBNAILS]
     expected.append(("text", ""))
@@ -149,7 +145,9 @@ def objects(session, binary):
     if lines != NOTICE_ROWS:
         raise Failure(f"at start the panel read {lines}, not the notice")
 
-    reader.pump(0.5)
+    # The menu sends its events before it answers a call that comes after them, and the reader
+    # takes them in that order: those of the start are in now.
+    reader.take_events()
     reader.events.clear()
     menu.move(*REST[2])
     description = (work / "data" / "file2.diz").read_bytes().decode("cp1251")
@@ -159,21 +157,23 @@ def objects(session, binary):
                      f"{description!r}")
 
     def inserted():
-        reader.pump(0.1)
+        reader.take_events()
         return [data for kind, source, data in reader.events
                 if kind == "object:text-changed:insert" and source == panel]
-    changes = wait_for(inserted, 5, lambda: "after a hover over Image2 no text-changed event "
-                       f"came from the panel (events: {reader.events})")
+    wait_for(inserted, 10, lambda: "after a hover over Image2 no text-changed event came from "
+             f"the panel (events: {reader.events})")
+    text_of(panel)  # a call after the hover: any other event of it is in by its answer
+    changes = inserted()
     if [change.split() for change in changes] != [words]:
         raise Failure(f"after a hover over Image2 the panel reported the insertions {changes}")
     menu.exit_by_button()
     menu.require_clean()
 
 
-def actions(session, binary):
+def test_actions(screen_reader, binary):
     """Each thumbnail's Press opens its model exactly once, as a click does, and the panel keeps
     its notice; the close button's Press ends the menu with exit code 0."""
-    reader, work, desktop, menu, window = start(session, binary)
+    reader, work, desktop, menu, window = start(screen_reader, binary, "actions")
     panel = controls(window)[-1]
     notice = text_of(panel)
     for row in THUMBNAILS:
@@ -182,14 +182,16 @@ def actions(session, binary):
         if not performer.doAction(index):
             raise Failure(f"the {describe(button)} refused its Press action")
         expect_player(desktop, work, row, started=row, failure=f"after the Press action of "
-                      f"Image{row} no player was started within 10 s")
-    time.sleep(1.5)  # a second request would have come by now
-    asked = [desktop.request_for(MODELS[row]) for row in THUMBNAILS]
-    if desktop.requests() != asked or len(desktop.handled()) != 4:
-        raise Failure(f"pressing each thumbnail once asked to open {desktop.requests()}, not "
-                      f"{asked}, and started {len(desktop.handled())} players")
+                      f"Image{row} no player was started within 20 s")
+    # Read after the presses, which the menu answered in turn.
     if text_of(panel) != notice:
         raise Failure("pressing the thumbnails changed the panel's text")
+    # The menu handles events in order: a later click's request comes after any that a Press
+    # made twice.
+    menu.click(*REST[1])
+    asked = [desktop.request_for(MODELS[row]) for row in THUMBNAILS]
+    expect_requests(desktop, asked + asked[:1],
+                    "pressing each thumbnail once and then a click on Image1")
 
     close = controls(window)[0]
     performer, index = action_index(close, "Press")
@@ -204,38 +206,3 @@ def actions(session, binary):
     if code != 0:
         raise Failure(f"after the close button's Press the menu ended with {code}, not 0")
     menu.require_clean()
-
-
-SCENARIOS = {"objects": objects, "actions": actions}
-
-
-def main():
-    args = scenario_arguments(__doc__, SCENARIOS)
-    names = args.names
-    if len(names) > 1:
-        return max(subprocess.run([sys.executable, __file__, "--binary", args.binary, name])
-                   .returncode for name in names)
-    name = names[0]
-    binary = Path(args.binary).resolve()
-    session = None
-    started = time.monotonic()
-    try:
-        session = Session(f"a11y-{name}")
-        SCENARIOS[name](session, binary)
-    except Failure as failure:
-        print(f"FAIL {name}: {failure}" + (f" (logs in {session.root})" if session else ""))
-        return 1
-    except Exception:
-        print(f"FAIL {name}: the run broke off" + (f" (logs in {session.root})" if session else "")
-              + f":\n{traceback.format_exc()}")
-        return 1
-    finally:
-        if session:
-            session.close()
-    shutil.rmtree(session.root, ignore_errors=True)
-    print(f"ok   {name} ({time.monotonic() - started:.1f} s)")
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())

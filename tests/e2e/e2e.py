@@ -9,7 +9,6 @@ the test run's Wine prefix, whose registry names a recording program as the play
 files, with Wine tracing what the menu asks its shell to open.
 """
 
-import argparse
 import json
 import os
 import random
@@ -18,7 +17,6 @@ import select
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 from pathlib import Path
@@ -75,27 +73,10 @@ BAND = (180, 120)
 PANEL_CENTRE = (294, 220)
 EXIT_CENTRE = (579, 19)
 
+TITLE = "3D Модели"
+
 TOOLS = ["Xvfb", "xdotool", "xwininfo", "xprop", "import", "xclip", "strace", "xdg-open",
          "xdg-mime"]
-
-
-def scenario_arguments(doc, scenarios):
-    """The command line of a script of Linux scenarios: the names to run (all by default),
-    --list, and the menu's binary. Prints the list and exits for --list."""
-    parser = argparse.ArgumentParser(description=doc,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("names", nargs="*", help="scenarios to run (default: all)")
-    parser.add_argument("--list", action="store_true", help="list the scenarios and stop")
-    parser.add_argument("--binary", default=str(REPO / "build-test" / "ui" / "qt" / "modelmenu"))
-    args = parser.parse_args()
-    if args.list:
-        print("\n".join(scenarios))
-        sys.exit(0)
-    unknown = [name for name in args.names if name not in scenarios]
-    if unknown:
-        parser.error("no such scenario: " + ", ".join(unknown))
-    args.names = args.names or list(scenarios)
-    return args
 
 
 class Failure(AssertionError):
@@ -175,6 +156,7 @@ class Session:
         self.cleanups = []
         self.shots = 0
         self.xvfb = None
+        self._xclient = None
         self._start_display()
 
     def desktop(self, handler="record", handler_sleep=0, xdg_open=True, trace_opens=False):
@@ -250,6 +232,14 @@ class Session:
     def xdotool(self, *args):
         return self.x("xdotool", *map(str, args))
 
+    @property
+    def xclient(self):
+        """One connection of our own to the display, for what no X tool tells (see xclient)."""
+        if self._xclient is None:
+            from xclient import XClient  # which takes Failure from here
+            self._xclient = XClient(self.display)
+        return self._xclient
+
     def screenshot(self):
         result = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"],
                                 env=self.env, capture_output=True, timeout=60)
@@ -279,6 +269,8 @@ class Session:
         return windows
 
     def close(self):
+        if self._xclient:
+            self._xclient.close()
         # Before the display goes: Wine's programs are told to end while they can.
         for cleanup in reversed(self.cleanups):
             try:
@@ -407,7 +399,7 @@ class Desktop(DesktopRules):
 
     def __init__(self, session, handler="record", handler_sleep=0, xdg_open=True,
                  trace_opens=False):
-        root = session.root / "desktop"
+        root = Path(tempfile.mkdtemp(prefix="desktop-", dir=session.root))
         self.root = root
         self.home = root / "home"
         self.config = root / "config"
@@ -424,6 +416,10 @@ class Desktop(DesktopRules):
         self.runtime.chmod(0o700)
         # The MIME database only, not the system's applications and their defaults.
         (self.share / "mime").symlink_to("/usr/share/mime")
+        # Nor the system's mailcap: Debian's xdg-open falls back to run-mailcap, which would
+        # start whatever player a package registered there (view3dscene does).
+        self.mailcap = root / "mailcap"
+        self.mailcap.touch()
 
         desktop_file = None
         if handler == "record":
@@ -459,6 +455,7 @@ class Desktop(DesktopRules):
             "XDG_RUNTIME_DIR": str(self.runtime),
             # No desktop environment: xdg-open takes its generic path through mimeapps.list.
             "XDG_CURRENT_DESKTOP": "X-Generic",
+            "MAILCAPS": str(self.mailcap),
             "PATH": self.path,
         }
         self.opens_log = session.root / "openat.log"
@@ -528,7 +525,7 @@ WINE_STRING = r'\(null\)|L"(?:[^"\\]|\\.)*"'
 
 
 def wine_string(token):
-    """A string as Wine's debug output writes it: L"..." with \\, \", \n, \r, \t and \HHHH for
+    r"""A string as Wine's debug output writes it: L"..." with \\, \", \n, \r, \t and \HHHH for
     other characters, or (null)."""
     if token == "(null)":
         return None
@@ -928,10 +925,24 @@ class Menu:
     def box_text(self, box):
         return self.desktop.box_text(self, box)
 
-    def wait_panel_change(self, before, after_what, timeout=3):
-        return wait_for(lambda: (lambda now: now if now != before else None)(self.panel()),
-                        timeout, f"after {after_what} the panel still showed what it showed "
-                                 f"before, {timeout} s later")
+    def wait_panel_change(self, before, after_what, timeout=10):
+        def changed():
+            self.require_alive(f"after {after_what}")
+            now = self.panel()
+            return now if now != before else None
+        return wait_for(changed, timeout, f"after {after_what} the panel still showed what it "
+                                          f"showed before, {timeout} s later")
+
+    def sync(self, timeout=30):
+        """Returns once the menu has handled every event sent to it before and drawn what they
+        changed, so that what it has not done by then it was not going to do. It answers a
+        window manager's ping from its event loop in turn with the events before it; it draws
+        after handling a batch of them, so the second of two pings is answered after that."""
+        for _ in range(2):
+            self.require_alive("while it was asked to answer a ping")
+            if not self.session.xclient.ping(int(self.window["id"]), timeout):
+                raise Failure(f"the menu did not answer a ping within {timeout} s"
+                              + self.ended_text())
 
     def exit_by_button(self, context=""):
         self.require_alive("before the close button was clicked" + context)
@@ -956,3 +967,94 @@ class Menu:
         reports = self.sanitizer_reports()
         if reports:
             raise Failure("sanitizer reports:\n" + reports)
+
+
+# ---------------------------------------------------------------------------------------------
+# Steps the scenarios share
+
+def settle(menu):
+    """The screen once the menu has handled and drawn everything sent to it, with no tooltip up.
+    The pointer rests where no tooltip comes (off the controls that have one)."""
+    wait_for(lambda: not menu.tooltips(), 10, "a tooltip stayed up 10 s with the pointer where "
+             "none comes")
+    menu.sync()  # the window drawn again where a tooltip hid
+    return menu.session.screenshot()
+
+
+def hover(menu, row):
+    """Moves onto thumbnail `row` and waits until the panel shows something new."""
+    before = menu.panel()
+    menu.move(*REST[row])
+    return menu.wait_panel_change(before, f"moving onto Image{row}")
+
+
+def require_unchanged(menu, before, after_what):
+    menu.sync()
+    if menu.panel() != before:
+        raise Failure(f"after {after_what} the panel changed, though it was not meant to")
+
+
+def expect_box(menu, after_what, text=None):
+    """Waits for the one error box, checks title and text, and dismisses it with Enter."""
+    wait_for(menu.boxes, 10, f"after {after_what} no error box appeared within 10 s")
+    menu.sync()  # a second box for the same event would be up by now
+    boxes = menu.boxes()
+    if len(boxes) != 1:
+        raise Failure(f"after {after_what} {len(boxes)} error boxes were open, not one")
+    if boxes[0]["name"] != TITLE:
+        raise Failure(f"after {after_what} the error box was titled {boxes[0]['name']!r}, "
+                      f"not {TITLE!r}")
+    if text is not None:
+        shown = menu.box_text(boxes[0])
+        if shown != text:
+            raise Failure(f"after {after_what} the error box said {shown!r}, not {text!r}")
+    menu.session.xdotool("key", "Return")
+    wait_for(lambda: not menu.boxes(), 10,
+             f"after {after_what}, Enter left the error box open for 10 s")
+    menu.require_alive(f"after the error box for {after_what} was dismissed")
+
+
+def expect_no_box(menu, after_what):
+    menu.sync()  # a box for `after_what` would be up by now
+    if menu.boxes():
+        raise Failure(f"after {after_what} an error box appeared")
+
+
+def request_of(entry, work):
+    """The scene a player was asked for, as a path below the menu's folder, or a complaint."""
+    if os.path.realpath(entry["cwd"]) != os.path.realpath(work):
+        return f"ran in {entry['cwd']}, not the menu's folder {work}"
+    if len(entry["argv"]) != 1:
+        return f"got the arguments {entry['argv']}, not one file"
+    return os.path.relpath(os.path.realpath(os.path.join(entry["cwd"], entry["argv"][0])),
+                           os.path.realpath(work))
+
+
+def expect_player(desktop, work, row, started=1, failure=None):
+    """Waits until `started` players have been started and checks that the last one was asked
+    for row's scene, in the menu's folder."""
+    wait_for(lambda: len(desktop.handled()) >= started, 20, failure or
+             f"after a click on Image{row} no player was started within 20 s")
+    got = request_of(desktop.handled()[-1], work)
+    if got != f"data/{MODELS[row]}":
+        raise Failure(f"after a click on Image{row} the player {got}, not data/{MODELS[row]}")
+
+
+def expect_requests(desktop, expected, what):
+    """Waits until the desktop has been asked for expected[-1], the scene of a last click, and a
+    player has run for each request; then the requests must be `expected`, one player each.
+    The menu handles events in order, so any other request would have come before the last."""
+    wait_for(lambda: desktop.requests()[-1:] == expected[-1:] and
+             len(desktop.handled()) >= len(desktop.requests()), 20,
+             lambda: f"{what} made the requests {desktop.requests()} and started "
+                     f"{len(desktop.handled())} players within 20 s, not {expected}, one player "
+                     "each")
+    requests, players = desktop.requests(), len(desktop.handled())
+    if requests != expected or players != len(expected):
+        raise Failure(f"{what} made the requests {requests} and started {players} players, "
+                      f"not {expected}, one player each")
+
+
+def finish(menu):
+    menu.exit_by_button()
+    menu.require_clean()

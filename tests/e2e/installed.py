@@ -10,8 +10,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from e2e import Failure, Menu, Session
-from run import expect_no_box, hover
+from e2e import Failure, Menu, Session, expect_no_box, hover
 
 
 def check(session, program, folder):

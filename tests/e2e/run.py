@@ -1,21 +1,20 @@
-#!/usr/bin/env python3
 """End-to-end scenarios for the menu: the real program on its own X display, real pointer
 and key events, screenshots, and an isolated desktop that records what the menu asks it to open.
+Run by pytest (see conftest.py), one CTest test per case:
 
-    python3 tests/e2e/run.py --list
-    python3 tests/e2e/run.py -k hover                # scenarios whose name contains "hover"
-    python3 tests/e2e/run.py --binary build-asan-test/ui/qt/modelmenu storm
-    python3 tests/e2e/run.py --windows --binary build-windows-test/ui/win32/modelmenu.exe \
-        --wine-prefix build-windows-test/tests/windows/wineprefix \
-        --helpers build-windows-test/tests/windows hover-reads
+    python3 -m pytest tests/e2e/run.py --list-cases --collect-only -q
+    python3 -m pytest tests/e2e/run.py -k hover
+    python3 -m pytest tests/e2e/run.py --binary build-asan-test/ui/qt/modelmenu --case storm
+    python3 -m pytest tests/e2e/run.py --windows \
+        --binary build-windows-test/ui/win32/modelmenu.exe \
+        --wine-prefix build-windows-test/tests/win32/wineprefix \
+        --helpers build-windows-test/tests/win32 --case hover-reads
 
-The Windows build runs under Wine, each scenario in a copy of a prefix that the test run makes
-once (the CTest test wine_prefix); the scenarios that have no counterpart on Windows are left
-out there, and a few that only Windows has are added.
+The Windows build runs under Wine, each case in a copy of a prefix that the test run makes
+once (the CTest test wine_prefix); the cases marked linux_only have no counterpart on Windows
+and are left out there, those marked windows_only are only there.
 """
 
-import argparse
-import functools
 import json
 import os
 import random
@@ -23,98 +22,21 @@ import re
 import select
 import shutil
 import subprocess
-import sys
 import time
-import traceback
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
+import pytest
+
 from e2e import (BACKGROUND, BAND, DESCRIPTIONS, EXIT, EXIT_CENTRE, HINT_PAUSE, HINT_SHOWN,
-                 HINTS, MENU_LOG, MODELS, NOTICE, NOTICE_ROWS, PANEL, PANEL_CENTRE, PANEL_TEXT_COLOUR,
-                 REPO, REST, SCREEN, THUMBNAILS, WINDOW_SIZE, Failure, Menu, Session, Wine,
-                 geometry, inside, make_workdir, thumbnail_at, wait_for, windows_path)
+                 HINTS, MENU_LOG, MODELS, NOTICE, NOTICE_ROWS, PANEL, PANEL_CENTRE,
+                 PANEL_TEXT_COLOUR, REPO, REST, SCREEN, THUMBNAILS, TITLE, WINDOW_SIZE, Failure,
+                 Menu, expect_box, expect_no_box, expect_player, expect_requests, finish,
+                 geometry, hover, inside, make_workdir, require_unchanged, settle, thumbnail_at,
+                 wait_for, windows_path)
 from xclient import XClient
 
-TITLE = "3D Модели"
 FIELD, BAND_COLOUR, WHITE, NAVY = (32, 68, 147), (255, 255, 204), (255, 255, 255), (0, 0, 128)
-
-SCENARIOS = {}
-
-
-def scenario(function):
-    SCENARIOS[function.__name__.replace("_", "-")] = function
-    return function
-
-
-def table(name, rows, body):
-    """Registers one scenario per row of a table, named name-<row>."""
-    for row in rows:
-        SCENARIOS[f"{name}-{row[0]}"] = functools.partial(run_row, body, row)
-
-
-def run_row(body, row, session, binary):
-    return body(session, binary, *row)
-
-
-# ---------------------------------------------------------------------------------------------
-# Common steps
-
-def settle(menu, timeout=10):
-    """Waits until the screen holds still (no tooltip coming or going) and returns it."""
-    def still():
-        # A tooltip stays up for seconds, so one that is in neither list was in neither shot.
-        if menu.tooltips():
-            return None
-        first = menu.session.screenshot()
-        time.sleep(0.8)  # longer than the tooltip's pause, so a tooltip on its way shows up
-        second = menu.session.screenshot()
-        return second if first.pixels == second.pixels and not menu.tooltips() else None
-    return wait_for(still, timeout, f"the screen did not hold still for {timeout} s", 0)
-
-
-def hover(menu, row):
-    """Moves onto thumbnail `row` and waits until the panel shows something new."""
-    before = menu.panel()
-    menu.move(*REST[row])
-    return menu.wait_panel_change(before, f"moving onto Image{row}")
-
-
-def require_unchanged(menu, before, after_what, wait=1.0):
-    time.sleep(wait)  # nothing is meant to happen: give it the time it would take
-    now = menu.panel()
-    if now != before:
-        raise Failure(f"after {after_what} the panel changed, though it was not meant to")
-
-
-def expect_box(menu, after_what, text=None):
-    """Waits for the one error box, checks title and text, and dismisses it with Enter."""
-    boxes = wait_for(menu.boxes, 3, f"after {after_what} no error box appeared within 3 s")
-    time.sleep(0.3)
-    boxes = menu.boxes()
-    if len(boxes) != 1:
-        raise Failure(f"after {after_what} {len(boxes)} error boxes were open, not one")
-    if boxes[0]["name"] != TITLE:
-        raise Failure(f"after {after_what} the error box was titled {boxes[0]['name']!r}, "
-                      f"not {TITLE!r}")
-    if text is not None:
-        shown = menu.box_text(boxes[0])
-        if shown != text:
-            raise Failure(f"after {after_what} the error box said {shown!r}, not {text!r}")
-    menu.session.xdotool("key", "Return")
-    wait_for(lambda: not menu.boxes(), 3,
-             f"after {after_what}, Enter left the error box open for 3 s")
-    menu.require_alive(f"after the error box for {after_what} was dismissed")
-
-
-def expect_no_box(menu, after_what):
-    time.sleep(0.5)  # a box would be up by now
-    if menu.boxes():
-        raise Failure(f"after {after_what} an error box appeared")
-
-
-def finish(menu):
-    menu.exit_by_button()
-    menu.require_clean()
+linux_only, windows_only = pytest.mark.linux_only, pytest.mark.windows_only
 
 
 # ---------------------------------------------------------------------------------------------
@@ -142,8 +64,7 @@ def close_to(colour, wanted, tolerance=3):
     return all(abs(a - b) <= tolerance for a, b in zip(colour, wanted))
 
 
-@scenario
-def window(session, binary):
+def test_window(session, binary):
     """600x401 window centred on 1280x1024, titled, showing the picture and the notice."""
     work = make_workdir(session)
     menu = Menu(session, binary, work, session.desktop())
@@ -176,8 +97,7 @@ def window(session, binary):
     finish(menu)
 
 
-@scenario
-def hover_reads(session, binary):
+def test_hover_reads(session, binary):
     """Thumbnails load their descriptions; background, panel and close button do not; 1->2->1
     reads file1 twice and file2 once however many motion events."""
     work = make_workdir(session)
@@ -190,7 +110,7 @@ def hover_reads(session, binary):
                  ("the panel", PANEL_CENTRE), ("the close button", EXIT_CENTRE)]
     for what, point in elsewhere:
         menu.move(*point)
-        require_unchanged(menu, notice, f"moving onto {what}", wait=0.5)
+        require_unchanged(menu, notice, f"moving onto {what}")
 
     shown = {}
     for step, row in enumerate((1, 2, 1)):
@@ -211,8 +131,9 @@ def hover_reads(session, binary):
                 raise Failure("after moving onto Image1 the panel still showed the notice")
             for what, point in elsewhere:
                 menu.move(*point)
-                require_unchanged(menu, now, f"moving from Image1 onto {what}", wait=0.5)
-    time.sleep(0.5)
+                require_unchanged(menu, now, f"moving from Image1 onto {what}")
+    # Each read that the moves made is done by now, and the log has it.
+    menu.sync()
     counts = {f"file{n}.diz": desktop.opens(f"file{n}.diz") for n in range(1, 5)}
     if counts != {"file1.diz": 2, "file2.diz": 1, "file3.diz": 0, "file4.diz": 0}:
         raise Failure(f"moving over Image1, Image2, Image1 opened the descriptions {counts}, "
@@ -220,28 +141,7 @@ def hover_reads(session, binary):
     finish(menu)
 
 
-def request_of(entry, work):
-    """The scene a player was asked for, as a path below the menu's folder, or a complaint."""
-    if os.path.realpath(entry["cwd"]) != os.path.realpath(work):
-        return f"ran in {entry['cwd']}, not the menu's folder {work}"
-    if len(entry["argv"]) != 1:
-        return f"got the arguments {entry['argv']}, not one file"
-    return os.path.relpath(os.path.realpath(os.path.join(entry["cwd"], entry["argv"][0])),
-                           os.path.realpath(work))
-
-
-def expect_player(desktop, work, row, started=1, failure=None):
-    """Waits until `started` players have been started and checks that the last one was asked
-    for row's scene, in the menu's folder."""
-    wait_for(lambda: len(desktop.handled()) >= started, 10, failure or
-             f"after a click on Image{row} no player was started within 10 s")
-    got = request_of(desktop.handled()[-1], work)
-    if got != f"data/{MODELS[row]}":
-        raise Failure(f"after a click on Image{row} the player {got}, not data/{MODELS[row]}")
-
-
-@scenario
-def click_opens(session, binary):
+def test_click_opens(session, binary):
     """Each thumbnail's click hands its scene to the player once; a double click once; a press
     released elsewhere never."""
     work = make_workdir(session)
@@ -250,50 +150,43 @@ def click_opens(session, binary):
     for row in THUMBNAILS:
         menu.click(*REST[row])
         expect_player(desktop, work, row, started=row, failure=lambda: (
-            f"after a click on Image{row} no player was started within 10 s (the desktop was "
+            f"after a click on Image{row} no player was started within 20 s (the desktop was "
             f"asked: {desktop.requests()}, ended {desktop.open_results()})"))
-    time.sleep(1)
-    asked = [desktop.request_for(MODELS[row]) for row in THUMBNAILS]
-    if desktop.requests() != asked or len(desktop.handled()) != 4:
-        raise Failure(f"four clicks made the requests {desktop.requests()}, not {asked}, and "
-                      f"started {len(desktop.handled())} players")
-
     session.xdotool("mousemove", *menu.at(*REST[2]), "click", "--repeat", 2, "--delay", 80, 1)
-    wait_for(lambda: len(desktop.handled()) >= 5, 10,
-             "after a double click on Image2 no player was started within 10 s")
-    time.sleep(1.5)
-    if desktop.requests()[4:] != [desktop.request_for("excanim3.wrl")]:
-        raise Failure(f"a double click on Image2 made the requests {desktop.requests()[4:]}, "
-                      "not one for data/excanim3.wrl")
-
+    wait_for(lambda: len(desktop.handled()) >= 5, 20,
+             "after a double click on Image2 no player was started within 20 s")
     drags = [("Image3", REST[3], "the background", BACKGROUND),
              ("Image1", REST[1], "Image4", REST[4]),
              ("the background", BACKGROUND, "Image2", REST[2])]
     for pressed, start, released, end in drags:
         session.xdotool("mousemove", *menu.at(*start), "mousedown", 1,
                         "mousemove", *menu.at(*end), "mouseup", 1)
-        time.sleep(1.5)  # a request would have reached the desktop by now
-        if len(desktop.requests()) != 5:
-            raise Failure(f"a press on {pressed} released on {released} asked to open "
-                          f"{desktop.requests()[5:]}")
+    # The menu handles the pointer's events in order: a last click's request comes after any
+    # that the clicks, the double click or the presses made.
+    menu.click(*REST[4])
+    presses = "; ".join(f"{pressed} to {released}" for pressed, _, released, _ in drags)
+    asked = [desktop.request_for(MODELS[row]) for row in THUMBNAILS]
+    expect_requests(desktop, asked + [desktop.request_for(MODELS[2]),
+                                      desktop.request_for(MODELS[4])],
+                    f"four clicks, a double click on Image2, presses released elsewhere "
+                    f"({presses}) and a last click on Image4")
     finish(menu)
 
 
-@scenario
-def click_does_not_wait(session, binary):
+def test_click_does_not_wait(session, binary):
     """While the player started by a click still runs, the menu answers the pointer."""
     work = make_workdir(session)
-    desktop = session.desktop(handler_sleep=5)
+    desktop = session.desktop(handler_sleep=30)  # a player that outlasts the case
     menu = Menu(session, binary, work, desktop)
     menu.click(*REST[1])
     wait_for(desktop.handled, 10, "after a click on Image1 no player was started within 10 s")
     before = menu.panel()
     menu.move(*REST[2])
     menu.wait_panel_change(before, "a click on Image1 and, with its player still running, "
-                                   "moving onto Image2", timeout=1)
+                                   "moving onto Image2")
     menu.click(*REST[3])
-    wait_for(lambda: len(desktop.handled()) >= 2, 5,
-             "while the first player ran, a click on Image3 started no player within 5 s")
+    wait_for(lambda: len(desktop.handled()) >= 2, 10,
+             "while the first player ran, a click on Image3 started no player within 10 s")
     if desktop.handled("end"):
         raise Failure("the first player had already ended, so the menu may have waited for it")
     finish(menu)
@@ -311,11 +204,19 @@ def missing_model(session):
     return make_workdir(session, models=False), session.desktop(), True
 
 
-def click_changes_nothing(session, binary, name, prepare):
+@pytest.mark.parametrize("prepare", [
+    pytest.param(no_handler, id="no-handler"),
+    pytest.param(no_xdg_open, id="no-xdg-open",
+                 marks=linux_only("xdg-open is the Linux desktop's opener")),
+    pytest.param(missing_model, id="missing-model")])
+def test_click_changes_nothing(session, binary, prepare):
     """A click that the desktop cannot serve changes nothing on screen; the menu runs on."""
+    name = prepare.__name__.replace("_", " ")
     work, desktop, reaches_desktop = prepare(session)
     menu = Menu(session, binary, work, desktop)
     hover(menu, 1)
+    # The screen is looked at with the pointer on the background, where no tooltip comes.
+    menu.move(*BACKGROUND)
     before = settle(menu)
     menu.click(*REST[1])
     if reaches_desktop:
@@ -325,6 +226,7 @@ def click_changes_nothing(session, binary, name, prepare):
                           f"{desktop.open_results()}, where one failing request was expected")
         if desktop.handled():
             raise Failure(f"a player ran: {desktop.handled()}")
+    menu.move(*BACKGROUND)
     after = settle(menu)
     menu.require_alive(f"after a click on Image1 ({name})")
     if after.pixels != before.pixels:
@@ -334,14 +236,7 @@ def click_changes_nothing(session, binary, name, prepare):
     finish(menu)
 
 
-table("click-changes-nothing",
-      [("no-handler", no_handler), ("no-xdg-open", no_xdg_open),
-       ("missing-model", missing_model)],
-      click_changes_nothing)
-
-
-@scenario
-def error_box(session, binary):
+def test_error_box(session, binary):
     """A missing description: one box, Enter dismisses it, the next move tries again."""
     work = make_workdir(session)
     (work / "data" / "file2.diz").unlink()
@@ -362,16 +257,19 @@ def error_box(session, binary):
     finish(menu)
 
 
-@scenario
-def exit_button(session, binary):
+def test_exit_button(session, binary):
     """Press on the close button and release elsewhere keeps the menu; a click closes it."""
     work = make_workdir(session)
     menu = Menu(session, binary, work, session.desktop())
+    notice = menu.panel()
     session.xdotool("mousemove", *menu.at(*EXIT_CENTRE), "mousedown", 1,
                     "mousemove", *menu.at(*BACKGROUND), "mouseup", 1)
-    time.sleep(1.5)  # time enough to close
-    menu.require_alive("after a press on the close button released on the background")
-    hover(menu, 3)
+    # Events are handled in order: a menu that answers the next move did not close on the
+    # release.
+    what = "a press on the close button released on the background"
+    menu.move(*REST[3])
+    menu.wait_panel_change(notice, f"{what} and moving onto Image3")
+    menu.require_alive(f"after {what}")
     finish(menu)
 
 
@@ -394,8 +292,7 @@ def edge_points(rect):
             ((right + 1, bottom), (right, bottom)), ((right, bottom + 1), (right, bottom))]
 
 
-@scenario
-def pointer_shapes(session, binary):
+def test_pointer_shapes(session, binary):
     """The desktop's arrow over the background and the panel, its hand over the close button
     and each thumbnail, up to the last pixel of each and not one pixel beyond."""
     work = make_workdir(session)
@@ -432,7 +329,7 @@ def pointer_shapes(session, binary):
             raise Failure(f"the pointer's shape was wrong (the desktop's arrow is {arrow}, its "
                           f"hand {hand}): " + "; ".join(wrong))
     finish(menu)
-    return f"arrow {arrow}, hand {hand}"
+    print(f"arrow {arrow}, hand {hand}")
 
 
 def change(probe, want, timeout, failure, since=None):
@@ -453,8 +350,7 @@ def change(probe, want, timeout, failure, since=None):
         time.sleep(0.02)
 
 
-@scenario
-def tooltips(session, binary):
+def test_tooltips(session, binary):
     """Each control's tooltip shows after the pointer has rested on it for half a second and
     hides two and a half seconds later; the texts are the controls' own (read back under Wine;
     on Linux, where no program can read them, thumbnails 2 and 4 must show the same picture)."""
@@ -464,8 +360,8 @@ def tooltips(session, binary):
     pictures, wrong, timings = {}, [], []
     slack = 0.3  # for the display's and the toolkit's own delays
     for name, rect in POINTED.items():
-        # A tooltip hidden a moment ago makes the next one show at once: rest on the
-        # background first until that has passed.
+        # A tooltip hidden a moment ago makes the next one show at once: the pointer rests on
+        # the background first until that has passed (part of the input, as a user's pause).
         menu.move(*BACKGROUND)
         wait_for(lambda: not menu.tooltips(), 5, "a tooltip stayed over the background")
         time.sleep(HINT_SHOWN)
@@ -480,7 +376,7 @@ def tooltips(session, binary):
                          f"{shown_by - moved:.2f} s after the pointer came to rest, not at "
                          f"{HINT_PAUSE} s")
         seen = time.monotonic()
-        time.sleep(0.2)  # drawn
+        menu.sync()  # the tooltip drawn
         pictures[name] = session.screenshot().region(tips[0]["geometry"])
         text = watch.text() if watch else HINTS[name]
         if text != HINTS[name]:
@@ -503,7 +399,7 @@ def tooltips(session, binary):
     if wrong:
         raise Failure("; ".join(wrong))
     finish(menu)
-    return "shown after / hidden after (s): " + ", ".join(timings)
+    print("shown after / hidden after (s): " + ", ".join(timings))
 
 
 def notice_file():
@@ -520,8 +416,7 @@ def panel_corners():
             for x, dx in ((left, -1), (right, 1)) for y, dy in ((top, -1), (bottom, 1))]
 
 
-@scenario
-def panel(session, binary):
+def test_panel(session, binary):
     """The panel stands in its place to the pixel, and at start shows the notice: in grey on
     white, and exactly as it shows a description that holds the notice's text."""
     work = make_workdir(session)
@@ -550,8 +445,7 @@ def panel(session, binary):
     finish(menu)
 
 
-@scenario
-def description_paths(session, binary):
+def test_description_paths(session, binary):
     """Each thumbnail reads its own description: with all of them missing, each brings the box
     that names its file."""
     work = make_workdir(session, descriptions=False)
@@ -566,8 +460,7 @@ def description_paths(session, binary):
 
 
 def wm_delete_window(session, menu):
-    with XClient(session.display) as x:
-        x.request_close(int(menu.window["id"]))
+    session.xclient.request_close(int(menu.window["id"]))
 
 
 def alt_f4(session, menu):
@@ -580,16 +473,19 @@ def wm_close(session, menu):
     menu.desktop.run_helper("closer", TITLE)
 
 
-CLOSE_REQUESTS = [("wm-delete-window", wm_delete_window), ("alt-f4", alt_f4),
-                  ("wm-close", wm_close)]
-
-
-def close_request(session, binary, name, request):
+# Alt+F4 and WM_CLOSE are Windows' own: on Linux the window manager takes Alt+F4 and sends
+# WM_DELETE_WINDOW.
+@pytest.mark.parametrize("request_close", [
+    pytest.param(wm_delete_window, id="wm-delete-window"),
+    pytest.param(alt_f4, id="alt-f4", marks=windows_only("Windows' own key")),
+    pytest.param(wm_close, id="wm-close", marks=windows_only("Windows' own message"))])
+def test_close_request(session, binary, request_close):
     """A close request from the window system ends the menu with exit code 0."""
+    name = request_close.__name__.replace("_", " ")
     work = make_workdir(session)
     menu = Menu(session, binary, work, session.desktop())
     hover(menu, 1)
-    request(session, menu)
+    request_close(session, menu)
     try:
         code = menu.process.wait(timeout=30)
     except subprocess.TimeoutExpired:
@@ -601,16 +497,13 @@ def close_request(session, binary, name, request):
     menu.require_clean()
 
 
-table("close-request", CLOSE_REQUESTS, close_request)
-
-
 def scene_title(path):
     match = re.search(r'WorldInfo\s*{[^}]*?title\s+"([^"]*)"', path.read_text(errors="replace"))
     return match.group(1) if match else None
 
 
-@scenario
-def real_player(session, binary):
+@linux_only("view3dscene is a Linux desktop's player; the Windows prefix has the recorder")
+def test_real_player(session, binary):
     """view3dscene as the registered player opens the clicked scene; the menu stays."""
     if shutil.which("view3dscene") is None:
         raise Failure("view3dscene is not installed (tools/install-deps.sh test installs it)")
@@ -618,6 +511,8 @@ def real_player(session, binary):
     desktop = session.desktop(handler="view3dscene")
     menu = Menu(session, binary, work, desktop)
     hover(menu, 4)
+    # The menu is looked at with the pointer on the background, where no tooltip comes.
+    menu.move(*BACKGROUND)
     before = settle(menu)
     menu.click(*REST[4])
 
@@ -658,6 +553,7 @@ def real_player(session, binary):
     finally:
         os.kill(pid, 9)
     wait_for(lambda: not player(), 10, "the view3dscene window stayed after its process ended")
+    menu.move(*BACKGROUND)
     after = settle(menu)
     if menu.image(after) != menu.image(before):
         raise Failure("after view3dscene closed the menu looked different: before "
@@ -755,6 +651,7 @@ def outside_panel(menu, shot):
 def rows_from_the_word_start(menu, work, notice_shot):
     """The long word is broken at the panel's edge: the rows fill the panel's width and height,
     begin with the word's first letters, and nothing is drawn outside the panel."""
+    menu.move(*BACKGROUND)  # where no tooltip comes
     shot = settle(menu)
     session = menu.session
     panel = menu.panel(shot)
@@ -794,23 +691,23 @@ def reloads_promptly(menu, work, notice_shot):
              "moving back onto Image1 did not show the 16 MiB description again within 10 s")
 
 
-BAD_DESCRIPTIONS = [
-    ("directory", directory, "directory", None),
-    ("fifo", fifo, "not regular", None),
-    ("dev-zero", dev_zero, "not regular", None),
-    ("sparse-1gib", sparse, None, None),  # NULs only: an empty text
-    ("early-nul-20mib", early_nul, None, None),
-    ("nul-garbage", nul_garbage, None, None),
-    ("cp1251-undefined", undefined_cp1251, None, None),
-    ("long-word", long_word, None, rows_from_the_word_start),
-    ("largest", largest, None, reloads_promptly),
-    ("largest-plus-one", over_largest, "capacity", None),
-]
-
-
-def bad_description(session, binary, name, make, reason, check):
+@pytest.mark.parametrize("make, reason, check", [
+    pytest.param(directory, "directory", None, id="directory"),
+    pytest.param(fifo, "not regular", None, id="fifo",
+                 marks=linux_only("Windows file systems hold no FIFOs")),
+    pytest.param(dev_zero, "not regular", None, id="dev-zero",
+                 marks=linux_only("Windows has no /dev/zero")),
+    pytest.param(sparse, None, None, id="sparse-1gib"),  # NULs only: an empty text
+    pytest.param(early_nul, None, None, id="early-nul-20mib"),
+    pytest.param(nul_garbage, None, None, id="nul-garbage"),
+    pytest.param(undefined_cp1251, None, None, id="cp1251-undefined"),
+    pytest.param(long_word, None, rows_from_the_word_start, id="long-word"),
+    pytest.param(largest, None, reloads_promptly, id="largest"),
+    pytest.param(over_largest, "capacity", None, id="largest-plus-one")])
+def test_bad_description(request, session, binary, make, reason, check):
     """A bad file in place of data/file1.diz: the box it brings, or what the panel shows (and
     `check` looks at); then the menu goes on loading and opening."""
+    name = request.node.callspec.id
     work = make_workdir(session)
     path = work / "data" / "file1.diz"
     path.unlink()
@@ -821,8 +718,7 @@ def bad_description(session, binary, name, make, reason, check):
     notice = menu.panel(notice_shot)
     if reason is None:
         menu.move(*REST[1])
-        # Generous: a 16 MiB file is read whole, and the machine may be busy.
-        menu.wait_panel_change(notice, f"moving onto Image1 ({name} description)", timeout=10)
+        menu.wait_panel_change(notice, f"moving onto Image1 ({name} description)")
         expect_no_box(menu, f"moving onto Image1 ({name} description)")
         if check:
             check(menu, work, notice_shot)
@@ -831,18 +727,15 @@ def bad_description(session, binary, name, make, reason, check):
                 else desktop.cannot_open(work, "file1.diz", reason))
         menu.move(*REST[1])
         expect_box(menu, f"moving onto Image1 ({name} description)", text)
-        require_unchanged(menu, notice, f"the error box for the {name} description", wait=0.2)
+        require_unchanged(menu, notice, f"the error box for the {name} description")
     hover(menu, 2)
     menu.click(*REST[2])
-    wait_for(desktop.handled, 10, "after a click on Image2 no player was started within 10 s")
+    wait_for(desktop.handled, 20, "after a click on Image2 no player was started within 20 s")
     finish(menu)
 
 
-table("bad-description", BAD_DESCRIPTIONS, bad_description)
-
-
-@scenario
-def bad_folder_markup(session, binary):
+@linux_only("a Windows file name cannot hold < or >")
+def test_bad_folder_markup(session, binary):
     """A folder name that reads like markup is shown in the error box exactly as it is."""
     # Nested folders, as a '/' cannot be part of one name.
     work = make_workdir(session, name="<b>bold</b>/<title>")
@@ -858,15 +751,16 @@ def bad_folder_markup(session, binary):
     finish(menu)
 
 
-@scenario
-def bad_folder_deleted(session, binary):
+@linux_only("Windows does not let a running program's current folder be deleted")
+def test_bad_folder_deleted(session, binary):
     """The folder the menu was started in is deleted while it runs: the box names the full path
     that was tried, and the menu goes on answering."""
     work = make_workdir(session)
     desktop = session.desktop()
     menu = Menu(session, binary, work, desktop)
     hover(menu, 1)
-    shown = menu.panel(settle(menu))
+    menu.sync()
+    shown = menu.panel()
     expected = desktop.cannot_open(work, "file2.diz", "missing")
     shutil.rmtree(work)
     menu.move(*REST[2])
@@ -877,7 +771,7 @@ def bad_folder_deleted(session, binary):
     # reaches the thumbnail (the box's text is not selected, which would move the pointer).
     menu.move(*REST[3])
     expect_box(menu, "moving onto Image3 after the menu's folder was deleted")
-    settle(menu)
+    menu.sync()
     session.xdotool("click", 1)
     wait_for(desktop.open_results, 20,
              lambda: f"xdg-open did not finish within 20 s (asked {desktop.requests()})")
@@ -887,14 +781,14 @@ def bad_folder_deleted(session, binary):
     finish(menu)
 
 
-@scenario
-def no_data_folder(session, binary):
+def test_no_data_folder(session, binary):
     """Started where there is no data/ at all: error boxes, no player, the menu runs on."""
     work = session.root / "empty"
     work.mkdir()
     desktop = session.desktop()
     menu = Menu(session, binary, work, desktop)
-    notice = menu.panel(settle(menu))
+    at_start = settle(menu)
+    notice = menu.panel(at_start)
     menu.move(*REST[1])
     expect_box(menu, "moving onto Image1 without data/",
                desktop.cannot_open(work, "file1.diz", "no folder"))
@@ -902,7 +796,7 @@ def no_data_folder(session, binary):
     # click; a click where the pointer already rests reaches the thumbnail.
     menu.move(*REST[3])
     expect_box(menu, "moving onto Image3 without data/")
-    before = settle(menu)
+    menu.sync()
     session.xdotool("click", 1)
     wait_for(desktop.outcomes, 20,
              lambda: f"the desktop did not finish within 20 s (asked {desktop.requests()})")
@@ -911,20 +805,23 @@ def no_data_folder(session, binary):
                       f"started the players {desktop.handled()}")
     if desktop.click_moves:
         # Windows may take the control's letting go of the pointer for a move over Image3,
-        # which tries file3.diz once more.
-        time.sleep(1)
+        # which tries file3.diz once more: its box is up once the menu has handled the click.
+        menu.sync()
         if menu.boxes():
             expect_box(menu, "the click on Image3 without data/ let go of the pointer",
                        desktop.cannot_open(work, "file3.diz", "no folder"))
+    # Looked at where the pointer rested at start, off the controls and their tooltips: the
+    # boxes and the click leave the screen as it was.
+    menu.move(*PANEL_CENTRE)
     after = settle(menu)
-    if after.pixels != before.pixels or menu.panel(after) != notice:
-        raise Failure("without data/ a click on Image3 changed the screen: before "
-                      f"{session.keep(before, 'before')}, after {session.keep(after, 'after')}")
+    if after.pixels != at_start.pixels or menu.panel(after) != notice:
+        raise Failure("without data/ the boxes and a click on Image3 left the screen changed: "
+                      f"at start {session.keep(at_start, 'at-start')}, after "
+                      f"{session.keep(after, 'after')}")
     finish(menu)
 
 
-@scenario
-def read_only_folder(session, binary):
+def test_read_only_folder(session, binary):
     """Started from a folder of mode 0555: descriptions load and clicks ask for scenes."""
     work = make_workdir(session)
     for folder in (work / "data", work):
@@ -939,8 +836,7 @@ def read_only_folder(session, binary):
     work.chmod(0o755)
 
 
-@scenario
-def storm(session, binary):
+def test_storm(session, binary):
     """10 000 random moves and clicks over the window: no crash, one request per thumbnail
     click, none for clicks elsewhere."""
     work = make_workdir(session)
@@ -995,27 +891,44 @@ def storm(session, binary):
     wait_for(lambda: len(desktop.outcomes()) >= expected, 90,
              lambda: f"the storm completed {expected} clicks on thumbnails, but the desktop "
                      f"answered only {len(desktop.outcomes())} requests within 90 s")
-    time.sleep(2)
-    requests, handled = desktop.requests(), desktop.handled()
-    started = sum(desktop.outcomes())
-    if len(requests) != expected or len(handled) != started:
+    # A last click, on the thumbnail farthest from the last press so that the two make no
+    # double click: the menu handles events in order, so once its request has come and been
+    # answered, every request of the storm has come before it.
+    row = max(THUMBNAILS, key=lambda row: abs(REST[row][0] - last_press[0]) +
+              abs(REST[row][1] - last_press[1]))
+    menu.click(*REST[row])
+    wait_for(lambda: len(desktop.outcomes()) > expected and
+             desktop.requests()[-1:] == [desktop.request_for(MODELS[row])], 90,
+             lambda: f"after the storm a click on Image{row} was not answered within 90 s (the "
+                     f"desktop was asked {len(desktop.requests())} times, {expected} expected "
+                     "before it)")
+    # Each player started writes its note soon after; none writes one unstarted.
+    requests, started = desktop.requests(), sum(desktop.outcomes())
+    wait_for(lambda: len(desktop.handled()) >= started, 30,
+             "the players that the desktop started did not all run within 30 s")
+    handled = desktop.handled()
+    if len(requests) != expected + 1 or len(handled) != started:
         raise Failure(f"the storm sent {clicks} clicks and {drags} drags, {expected} of them "
-                      f"pressed and released in one thumbnail, and the desktop was asked "
-                      f"{len(requests)} times, started {started} players and players ran "
-                      f"{len(handled)} times (seed {seed})")
-    if started < expected - 1:
-        raise Failure(f"the desktop failed to start {expected - started} of {expected} players "
-                      f"(seed {seed})")
+                      f"pressed and released in one thumbnail, and a last click on Image{row}; "
+                      f"the desktop was asked {len(requests)} times, started {started} players "
+                      f"and players ran {len(handled)} times (seed {seed})")
+    if started < expected:
+        raise Failure(f"the desktop failed to start {expected + 1 - started} of {expected + 1} "
+                      f"players (seed {seed})")
     if menu.boxes():
         raise Failure("after the storm an error box was open")
     finish(menu)
-    failed = (f", {expected - started} player not started by the desktop"
-              if started < expected else "")
-    return (f"{len(actions) - clicks - drags} moves, {clicks} clicks, {drags} drags; "
-            f"{expected} requests, one per press and release inside one thumbnail{failed}")
+    failed = (f", {expected + 1 - started} player not started by the desktop"
+              if started <= expected else "")
+    print(f"{len(actions) - clicks - drags} moves, {clicks} clicks, {drags} drags; "
+          f"{expected} requests, one per press and release inside one thumbnail, and one "
+          f"for a last click{failed}")
 
 
-def held_open(session, binary, mode, loads):
+@windows_only("Linux does not lock files against each other")
+@pytest.mark.parametrize("mode, loads", [("alone", False), ("writing", False), ("reading", True)],
+                         ids=["alone", "writing", "reading"])
+def test_held_open(session, binary, mode, loads):
     """data/file1.diz held open by another program: one that shares it with nobody, or writes
     to it, makes each try fail with the system's sharing-violation text until it lets go; one
     that only reads it stands in nobody's way."""
@@ -1032,8 +945,7 @@ def held_open(session, binary, mode, loads):
         holder.release()
     else:
         expect_box(menu, what, desktop.cannot_open(work, "file1.diz", "sharing"))
-        require_unchanged(menu, notice, f"the error box for file1.diz held open ({mode})",
-                          wait=0.2)
+        require_unchanged(menu, notice, f"the error box for file1.diz held open ({mode})")
         menu.move(REST[1][0] + 5, REST[1][1] + 1)
         expect_box(menu, f"{what}, again")
         holder.release()
@@ -1043,10 +955,6 @@ def held_open(session, binary, mode, loads):
         expect_no_box(menu, after)
     hover(menu, 2)
     finish(menu)
-
-
-HELD_OPEN = [("alone", False), ("writing", False), ("reading", True)]
-table("held-open", HELD_OPEN, held_open)
 
 
 def running(binary, prefix):
@@ -1063,7 +971,11 @@ def running(binary, prefix):
     return False
 
 
-def show_state(session, binary, state, switch):
+# The show state a program is started with has no X11 counterpart.
+@windows_only("the show state a program is started with")
+@pytest.mark.parametrize("state, switch", [("maximised", "/max"), ("minimised", "/min")],
+                         ids=["maximised", "minimised"])
+def test_show_state(session, binary, state, switch):
     """Started maximised, the menu fills the screen: its pictures keep their places, the rest
     shows the window colour, and it answers the pointer. Started minimised, nothing of it shows,
     though it runs. Both on Wine's own desktop, since without a window manager Wine leaves a
@@ -1085,14 +997,21 @@ def show_state(session, binary, state, switch):
                    for (x, y), colour, _ in PICTURE)
     centred = ((SCREEN[0] - WINDOW_SIZE[0]) // 2, (SCREEN[1] - WINDOW_SIZE[1]) // 2)
     if state == "minimised":
-        time.sleep(3)  # time enough to show itself, were it going to
+        # The menu shows its window as it was told before it handles any event: once it has
+        # answered a ping twice (see Menu.sync), a window it showed is drawn.
+        made = wait_for(lambda: session.x("xdotool", "search", "--class", "modelmenu",
+                                          check=False).split(), 30,
+                        "started minimised, the menu made no window within 30 s")
+        for window in made * 2:
+            if not session.xclient.ping(int(window), 30):
+                raise Failure("started minimised, the menu did not answer a ping within 30 s")
         shot = session.screenshot()
         if shows_menu_at((0, 0), shot) or shows_menu_at(centred, shot):
             raise Failure(f"started minimised, the menu showed its window "
                           f"(screenshot {session.keep(shot, 'minimised')})")
         if not running(binary, desktop.prefix):
             raise Failure("started minimised, the menu ended")
-        return None
+        return
 
     def maximised():
         shot = session.screenshot()
@@ -1116,11 +1035,6 @@ def show_state(session, binary, state, switch):
     wait_for(lambda: not running(binary, desktop.prefix), 30,
              "started maximised, the menu was still running 30 s after its close button was "
              "clicked")
-    return None
-
-
-SHOW_STATES = [("maximised", "/max"), ("minimised", "/min")]
-table("show-state", SHOW_STATES, show_state)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1167,8 +1081,8 @@ def rows_of(text):
     return [line.rstrip(" ") for line in text.split("\r\n")]
 
 
-@scenario
-def msaa(session, binary):
+@windows_only("Microsoft Active Accessibility; AT-SPI is read in accessibility.py")
+def test_msaa(session, binary):
     """What a screen reader finds: the window by its title; each thumbnail a push button named
     by its tooltip, whose default action opens its scene once; the close button "Закрыть",
     whose action ends the menu with code 0; the panel read-only text holding the notice, then
@@ -1223,12 +1137,12 @@ def msaa(session, binary):
     for row, place in THUMBNAILS.items():
         reader.press(place)
         expect_player(desktop, work, row, started=row)
-    time.sleep(1)
+    # The menu handles its messages in order: a later click's request comes after any that a
+    # default action made twice.
+    menu.click(*REST[1])
     asked = [desktop.request_for(MODELS[row]) for row in THUMBNAILS]
-    if desktop.requests() != asked or len(desktop.handled()) != 4:
-        raise Failure(f"the default actions of the four thumbnails made the requests "
-                      f"{desktop.requests()}, not {asked}, and started "
-                      f"{len(desktop.handled())} players")
+    expect_requests(desktop, asked + asked[:1],
+                    "the default actions of the four thumbnails and then a click on Image1")
 
     reader.press(EXIT)
     try:
@@ -1240,8 +1154,8 @@ def msaa(session, binary):
                       + menu.ended_text())
 
 
-@scenario
-def msaa_long_description(session, binary):
+@windows_only("Microsoft Active Accessibility")
+def test_msaa_long_description(session, binary):
     """A 16 MiB description is read as the rows the panel shows, not as its whole text."""
     work = make_workdir(session)
     lines = [f"Строка {number}" for number in range(1, 1_200_000)]
@@ -1257,108 +1171,3 @@ def msaa_long_description(session, binary):
                       f"held {len(rows)} rows, not the first of the file's lines that the panel "
                       "shows")
     finish(menu)
-
-
-# ---------------------------------------------------------------------------------------------
-# Which scenarios run on which platform
-
-# Scenarios of the Linux build that have no counterpart on Windows, and why.
-LINUX_ONLY = {
-    "click-changes-nothing-no-xdg-open": "xdg-open is the Linux desktop's opener",
-    "real-player": "view3dscene is a Linux desktop's player; the Windows prefix has the recorder",
-    "bad-description-fifo": "Windows file systems hold no FIFOs",
-    "bad-description-dev-zero": "Windows has no /dev/zero",
-    "bad-folder-markup": "a Windows file name cannot hold < or >",
-    "bad-folder-deleted": "Windows does not let a running program's current folder be deleted",
-}
-# Files held open without sharing: Linux does not lock files against each other. The show
-# state a program is started with has no X11 counterpart. Alt+F4 and WM_CLOSE are Windows' own:
-# on Linux the window manager takes Alt+F4 and sends the request of close-request-wm-delete-window.
-WINDOWS_ONLY = ({f"held-open-{mode}" for mode, _ in HELD_OPEN} |
-                {f"show-state-{state}" for state, _ in SHOW_STATES} |
-                {"msaa", "msaa-long-description", "close-request-alt-f4",
-                 "close-request-wm-close"})
-
-
-def applies(name, windows):
-    return name not in (LINUX_ONLY if windows else WINDOWS_ONLY)
-
-
-# ---------------------------------------------------------------------------------------------
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("names", nargs="*", help="scenarios to run, by exact name")
-    parser.add_argument("-k", dest="pattern", help="run the scenarios whose name contains this")
-    parser.add_argument("--list", action="store_true", help="list the scenarios and stop")
-    parser.add_argument("--binary", help="the program (default: that of build-test/ or, with "
-                        "--windows, build-windows-test/)")
-    parser.add_argument("--keep", action="store_true", help="keep the temporary folders")
-    windows = parser.add_argument_group("the Windows build under Wine")
-    windows.add_argument("--windows", action="store_true",
-                         help="run the scenarios that apply to the Windows build")
-    windows.add_argument("--wine-loader", default="/usr/lib/wine/wine64")
-    windows.add_argument("--wine-prefix", default=str(REPO / "build-windows-test" / "tests"
-                                                      / "windows" / "wineprefix"),
-                         help="the prefix that the test run made (CTest test wine_prefix)")
-    windows.add_argument("--helpers",
-                         default=str(REPO / "build-windows-test" / "tests" / "windows"),
-                         help="the folder of the helper programs (recorder.exe, "
-                              "box-reader.exe, accessible-reader.exe, ...)")
-    args = parser.parse_args()
-
-    names = [name for name in SCENARIOS if applies(name, args.windows)]
-    if args.list:
-        for name in names:
-            print(name)
-        return 0
-    unknown = [name for name in args.names if name not in names]
-    if unknown:
-        parser.error("no such scenario here: " + ", ".join(unknown))
-    chosen = [name for name in names
-              if (not args.names or name in args.names)
-              and (not args.pattern or args.pattern in name)]
-    if not chosen:
-        parser.error("no scenario selected")
-    default_binary = (REPO / "build-windows-test" / "ui" / "win32" / "modelmenu.exe"
-                      if args.windows else REPO / "build-test" / "ui" / "qt" / "modelmenu")
-    binary = Path(args.binary or default_binary).resolve()
-    if not binary.is_file() or (not args.windows and not os.access(binary, os.X_OK)):
-        print(f"FAIL: no program at {binary}; build it first", file=sys.stderr)
-        return 1
-    try:
-        wine = Wine(args.wine_loader, args.wine_prefix, args.helpers) if args.windows else None
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-
-    failed = []
-    for name in chosen:
-        started = time.monotonic()
-        session = None
-        try:
-            session = Session(name, wine)
-            note = SCENARIOS[name](session, binary)
-        except Failure as failure:
-            failed.append(name)
-            where = f" (logs in {session.root})" if session else ""
-            print(f"FAIL {name}: {failure}{where}", flush=True)
-        except Exception:
-            failed.append(name)
-            where = f" (logs in {session.root})" if session else ""
-            print(f"FAIL {name}: the run broke off{where}:\n{traceback.format_exc()}", flush=True)
-        else:
-            print(f"ok   {name} ({time.monotonic() - started:.1f} s)"
-                  + (f": {note}" if note else ""), flush=True)
-        finally:
-            if session:
-                session.close()
-                if not args.keep and name not in failed:
-                    subprocess.run(["chmod", "-R", "u+w", str(session.root)], check=False)
-                    shutil.rmtree(session.root, ignore_errors=True)
-    return 1 if failed else 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())

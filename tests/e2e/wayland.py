@@ -1,9 +1,8 @@
-#!/usr/bin/env python3
 """The menu on a Wayland desktop: the real program with Qt's Wayland plugin under sway's headless
 back-end, a pointer of our own through the wlr virtual-pointer protocol, screenshots with grim.
+Run by pytest (see conftest.py):
 
-    python3 tests/e2e/wayland.py --list
-    python3 tests/e2e/wayland.py --binary build/ui/qt/modelmenu scale-2
+    python3 -m pytest tests/e2e/wayland.py --binary build/ui/qt/modelmenu -k scale_2
 
 sway will not run as root: run as root, the scenario starts sway and the menu as the user
 nobody, in folders of its own.
@@ -15,16 +14,14 @@ import shutil
 import socket
 import struct
 import subprocess
-import sys
 import tempfile
 import time
-import traceback
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
+import pytest
+
 from e2e import (EXIT_CENTRE, HERE, PANEL, REPO, REST, WINDOW_SIZE, Desktop, Failure, Shot,
-                 make_workdir, scenario_arguments, wait_for)
-from run import expect_player
+                 expect_player, expect_requests, make_workdir, wait_for)
 
 APP_ID = "ru.lotmira.modelmenu"
 SCREEN = (1280, 1024)  # the output's pixels
@@ -215,6 +212,13 @@ class Scenario:
         self.root.chmod(0o755)
         self.compositor = None
         self.compositor = Compositor(self.root, scale)
+        try:
+            self._start(binary, scale)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, binary, scale):
         self.scale = scale
         self.pointer = Pointer(self.compositor.display, self.compositor.layout)
         self.park()
@@ -318,8 +322,16 @@ def undecorated(scenario):
 def hover_shows_description(scenario):
     notice = scenario.panel()
     scenario.move(*REST[2])
-    wait_for(lambda: scenario.panel() != notice, 5,
-             "after moving onto Image2 the panel still showed the notice 5 s later")
+    wait_for(lambda: scenario.panel() != notice, 10,
+             "after moving onto Image2 the panel still showed the notice 10 s later")
+
+
+def first_shot(scenario, test, timeout, failure):
+    """The first screenshot that passes test(shot)."""
+    def shot():
+        taken = scenario.compositor.screenshot()
+        return taken if test(taken) else None
+    return wait_for(shot, timeout, failure)
 
 
 def cursor_mark(scenario, before, after, spot):
@@ -333,9 +345,30 @@ def cursor_mark(scenario, before, after, spot):
 # ---------------------------------------------------------------------------------------------
 # Scenarios
 
-def scale_1(scenario):
+@pytest.fixture
+def scenario_at(request, binary, case_folder):
+    """Starts a case's compositor and menu at a scale; closes them at its end."""
+    missing = [tool for tool in ("sway", "swaymsg", "grim", "convert")
+               if shutil.which(tool) is None]
+    if missing:
+        raise Failure("missing tools: " + ", ".join(missing) +
+                      " (tools/install-deps.sh test installs them)")
+    started = []
+
+    def start(scale):
+        scenario = Scenario(request.node.name, binary, scale)
+        case_folder(scenario.root)
+        started.append(scenario)
+        return scenario
+    yield start
+    for scenario in started:
+        scenario.close()
+
+
+def test_scale_1(scenario_at):
     """Undecorated 600x401; the picture as drawn; hover shows a description; a click makes one
     request; the hand stays once the tooltip is up; the close button ends with code 0."""
+    scenario = scenario_at(1)
     undecorated(scenario)
     shot = scenario.compositor.screenshot()
     art = picture("Image1.png")
@@ -348,19 +381,26 @@ def scale_1(scenario):
     spot = (REST[1][0] + 20, REST[1][1] + 10)
     tip = (spot[0], spot[1] + 20, 60, 8)  # where the tooltip opens, below the pointer
     # A busy machine may be slower to take the first shot than the tooltip is to open: try again.
-    for _ in range(5):
+    for attempt in range(5):
+        if attempt:
+            hover_shows_description(scenario)  # Image2's text, for Image1's to replace
+            scenario.park()
+            # Off the window long enough for the last try's tooltip to go, and for Qt to stop
+            # showing the next one at once: part of the input, as a user's pause.
+            time.sleep(5)
         scenario.park()
-        # Any tooltip gone: with the pointer off the window it stays its whole time, and Qt shows
-        # the next one at once for a while after one hid.
-        time.sleep(5)
         bare = scenario.compositor.screenshot()
+        before = scenario.pixels(PANEL, bare)
         scenario.move(*spot)
-        time.sleep(0.15)  # the menu has set its pointer, well before the tooltip's pause is up
-        arrived = scenario.compositor.screenshot()
-        time.sleep(1.5)  # the tooltip's pause is half a second
-        rested = scenario.compositor.screenshot()
-        if scenario.pixels(tip, arrived) == scenario.pixels(tip, bare) != \
-                scenario.pixels(tip, rested) and cursor_mark(scenario, bare, arrived, spot):
+        # The menu sets its pointer as the pointer comes in, before it handles the moves that
+        # bring Image1's text to the panel: by the shot that shows the text, the hand is drawn.
+        arrived = first_shot(scenario, lambda shot: scenario.pixels(PANEL, shot) != before, 10,
+                             "moving onto Image1 did not change the panel within 10 s")
+        rested = first_shot(
+            scenario, lambda shot: scenario.pixels(tip, shot) != scenario.pixels(tip, bare), 10,
+            "resting on Image1, no tooltip showed within 10 s")
+        if scenario.pixels(tip, arrived) == scenario.pixels(tip, bare) and \
+                cursor_mark(scenario, bare, arrived, spot):
             break  # the first shot came before the tooltip, the second one with it
     else:
         raise Failure("could not see the pointer over Image1 both before and with its tooltip")
@@ -372,15 +412,18 @@ def scale_1(scenario):
 
     scenario.click(*REST[1])
     expect_player(scenario.desktop, scenario.work, 1)
-    time.sleep(1.5)  # a second request would have come by now
-    if scenario.desktop.requests() != ["data/excanim1.wrl"]:
-        raise Failure(f"a click on Image1 asked to open {scenario.desktop.requests()}")
+    # The menu handles the pointer's events in order: a later click's request comes after a
+    # second one for Image1.
+    scenario.click(*REST[2])
+    expect_requests(scenario.desktop, ["data/excanim1.wrl", "data/excanim3.wrl"],
+                    "a click on Image1 and then one on Image2")
     scenario.exit()
 
 
-def scale_2(scenario):
+def test_scale_2(scenario_at):
     """At scale 2 the window keeps its size and the thumbnails are their large pictures,
     pixel for pixel; hover and close work as at scale 1."""
+    scenario = scenario_at(2)
     undecorated(scenario)
     art = picture("Image1@2x.png")
     shot = scenario.compositor.screenshot()
@@ -391,44 +434,3 @@ def scale_2(scenario):
                       f"(screenshot {scenario.keep(shot, 'scale-2')})")
     hover_shows_description(scenario)
     scenario.exit()
-
-
-SCENARIOS = {"scale-1": (scale_1, 1), "scale-2": (scale_2, 2)}
-
-
-def main():
-    args = scenario_arguments(__doc__, SCENARIOS)
-    failed = False
-    for name in args.names:
-        body, scale = SCENARIOS[name]
-        started = time.monotonic()
-        scenario = None
-        try:
-            missing = [tool for tool in ("sway", "swaymsg", "grim", "convert")
-                       if shutil.which(tool) is None]
-            if missing:
-                raise Failure("missing tools: " + ", ".join(missing) +
-                              " (tools/install-deps.sh test installs them)")
-            scenario = Scenario(name, Path(args.binary).resolve(), scale)
-            body(scenario)
-        except Failure as failure:
-            failed = True
-            print(f"FAIL {name}: {failure}" +
-                  (f" (logs in {scenario.root})" if scenario else ""), flush=True)
-        except Exception:
-            failed = True
-            print(f"FAIL {name}: the run broke off" +
-                  (f" (logs in {scenario.root})" if scenario else "") +
-                  f":\n{traceback.format_exc()}", flush=True)
-        else:
-            print(f"ok   {name} ({time.monotonic() - started:.1f} s)", flush=True)
-        finally:
-            if scenario:
-                scenario.close()
-                if not failed:
-                    shutil.rmtree(scenario.root, ignore_errors=True)
-    return 1 if failed else 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())

@@ -1,9 +1,12 @@
 """What the end-to-end scenarios ask the X server directly, through libX11 and libXfixes: the
 pointer's shape as the server shows it, the desktop's own arrow and hand to compare it with, and
-a window manager's close request."""
+a window manager's close request and ping."""
 
 import ctypes
 import hashlib
+import itertools
+import select
+import time
 
 from e2e import Failure
 
@@ -31,6 +34,8 @@ class _Event(ctypes.Union):
 
 _CLIENT_MESSAGE = 33
 _NO_EVENT_MASK = 0
+# Where the answers to a ping come: toolkits send them to the root window for either mask.
+_ROOT_NOTIFY_MASK = (1 << 17) | (1 << 19)  # StructureNotifyMask | SubstructureNotifyMask
 # The X cursor font's glyphs of the two pointers (X11/cursorfont.h); with a cursor theme
 # installed, libX11 shows the theme's pointers of those names instead, as toolkits do.
 CURSOR_FONT = {"arrow": 68, "hand": 60}  # XC_left_ptr, XC_hand2
@@ -74,11 +79,17 @@ class XClient:
                                           ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                           ctypes.c_uint, ctypes.c_int, ctypes.c_int]
         self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        self.x11.XPending.argtypes = [ctypes.c_void_p]
+        self.x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_Event)]
+        self.x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
         self.xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_CursorImage)
         self.xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
         self.display = self.x11.XOpenDisplay(display.encode())
         if not self.display:
             raise Failure(f"could not connect to the display {display}")
+        self.pings = itertools.count(1)
+        self.hearing_answers = False
 
     def close(self):
         if self.display:
@@ -129,19 +140,46 @@ class XClient:
             self.x11.XSync(self.display, False)
         return shapes
 
-    def request_close(self, window):
-        """What a window manager sends when the user closes a window (Alt+F4, the title bar's
-        close button): WM_DELETE_WINDOW, by the window's WM_PROTOCOLS."""
-        protocols = self.x11.XInternAtom(self.display, b"WM_PROTOCOLS", False)
-        delete = self.x11.XInternAtom(self.display, b"WM_DELETE_WINDOW", False)
+    def _send_protocol(self, window, protocol, stamp, what):
+        """Sends the window a message of its WM_PROTOCOLS, as a window manager does."""
         event = _Event()
         event.message.type = _CLIENT_MESSAGE
         event.message.window = window
-        event.message.message_type = protocols
+        event.message.message_type = self.x11.XInternAtom(self.display, b"WM_PROTOCOLS", False)
         event.message.format = 32
-        event.message.data[0] = delete
-        event.message.data[1] = 0  # CurrentTime
+        event.message.data[0] = self.x11.XInternAtom(self.display, protocol, False)
+        event.message.data[1] = stamp
+        event.message.data[2] = window
         if not self.x11.XSendEvent(self.display, window, False, _NO_EVENT_MASK,
                                    ctypes.byref(event)):
-            raise Failure("the close request could not be sent")
+            raise Failure(f"the {what} could not be sent")
         self.x11.XFlush(self.display)
+        return event.message
+
+    def request_close(self, window):
+        """What a window manager sends when the user closes a window (Alt+F4, the title bar's
+        close button): WM_DELETE_WINDOW, by the window's WM_PROTOCOLS."""
+        self._send_protocol(window, b"WM_DELETE_WINDOW", 0, "close request")  # CurrentTime
+
+    def ping(self, window, timeout):
+        """Sends the window a window manager's ping (_NET_WM_PING) and waits for its program's
+        answer, which it sends from its event loop in turn with the events it was sent before.
+        Returns False if none came within `timeout` seconds."""
+        if not self.hearing_answers:
+            self.x11.XSelectInput(self.display, self.x11.XDefaultRootWindow(self.display),
+                                  _ROOT_NOTIFY_MASK)
+            self.hearing_answers = True
+        sent = self._send_protocol(window, b"_NET_WM_PING", next(self.pings), "ping")
+        deadline = time.monotonic() + timeout
+        event = _Event()
+        while True:
+            while self.x11.XPending(self.display):
+                self.x11.XNextEvent(self.display, ctypes.byref(event))
+                got = event.message
+                if (got.type == _CLIENT_MESSAGE and got.message_type == sent.message_type
+                        and got.data[0] == sent.data[0] and got.data[1] == sent.data[1]):
+                    return True
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return False
+            select.select([self.x11.XConnectionNumber(self.display)], [], [], left)

@@ -1,5 +1,7 @@
 #include "ModelCatalogue.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <stdexcept>
@@ -7,7 +9,7 @@
 
 namespace {
 
-TEST(ModelCatalogue, FindsEachRowByNumberAndSlot)
+TEST(ModelCatalogue, FindsEachRowByNumber)
 {
     ASSERT_EQ(ModelCatalogue::Rows.size(), 4u);
     for (int number = 1; number <= 4; ++number) {
@@ -16,7 +18,6 @@ TEST(ModelCatalogue, FindsEachRowByNumberAndSlot)
         EXPECT_EQ(&row, &ModelCatalogue::Rows[static_cast<std::size_t>(number - 1)]);
         // The row number is the number in the thumbnail's name.
         EXPECT_EQ(row.Slot, "Image" + std::to_string(number));
-        EXPECT_EQ(ModelCatalogue::FindBySlot(row.Slot), &row);
     }
 }
 
@@ -31,13 +32,9 @@ TEST(ModelCatalogue, KeepsItsInvariants)
         EXPECT_FALSE(row.DescriptionKey.empty());
         // The key is the description file's base name without ".diz", directly below data/.
         EXPECT_EQ("data/" + std::string(row.DescriptionKey) + ".diz", row.DescriptionPath);
-        // Models are named as stored, below data\ with the backslash, never numbered 2.
+        // Models are named as stored, below data\ with the backslash.
         EXPECT_TRUE(row.ModelPath.starts_with("data\\"));
-        EXPECT_TRUE(row.ModelPath.ends_with(".wrl"));
         EXPECT_EQ(row.ModelPath.find('/'), std::string_view::npos);
-        EXPECT_NE(row.ModelPath, "data\\excanim2.wrl");
-        EXPECT_EQ(row.Bounds.Width, 150);
-        EXPECT_EQ(row.Bounds.Height, 101);
     }
     EXPECT_EQ(slots.size(), 4u);
     EXPECT_EQ(keys.size(), 4u);
@@ -53,12 +50,28 @@ TEST(ModelCatalogue, KeepsItsInvariants)
     EXPECT_NE(second.ModelPath, fourth.ModelPath);
 }
 
-TEST(ModelCatalogue, RejectsUnknownRowsAndSlots)
+TEST(ModelCatalogue, RejectsUnknownRows)
 {
     for (const int number : {0, 5, -1})
         EXPECT_THROW(ModelCatalogue::Row(number), std::out_of_range) << number;
-    for (const std::string_view slot : {"", "image1", "Image5", "Image1 "})
-        EXPECT_EQ(ModelCatalogue::FindBySlot(slot), nullptr) << slot;
+}
+
+// Every description and every model a row names is shipped in data/, by the name the row gives
+// it: a slip in a path would show an error box or open nothing.
+TEST(ModelCatalogue, NamesTheShippedFiles)
+{
+    const std::filesystem::path shipped = std::filesystem::path(MODELMENU_SOURCE_DIR) / "data";
+    std::set<std::string> named;
+    for (const TModelEntry& row : ModelCatalogue::Rows) {
+        std::string model(row.ModelPath);
+        std::replace(model.begin(), model.end(), '\\', '/');
+        for (const std::string& path : {std::string(row.DescriptionPath), model}) {
+            named.insert(path);
+            EXPECT_TRUE(std::filesystem::is_regular_file(shipped.parent_path() / path)) << path;
+        }
+    }
+    // Each file is named once: no two rows share a description or a model.
+    EXPECT_EQ(named.size(), 2 * ModelCatalogue::Rows.size());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "DescriptionController.h"
 
 #include "DescriptionFile.h"
-#include "PanelView.h"
+#include "RecordingPanel.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,22 +10,6 @@
 #include <vector>
 
 namespace {
-
-// A panel that loads for real and records every load it was asked for.
-class TRecordingPanel : public TDescriptionPanel
-{
-public:
-    void LoadFromFile(const std::string& path) override
-    {
-        loads.push_back(path);
-        if (text.LoadFromFile(path))
-            ++replacements;
-    }
-
-    TPanelView text{"notice", Layout::Panel.Control.Bounds};
-    std::vector<std::string> loads;
-    int replacements = 0;
-};
 
 TEST(DescriptionController, LoadsOnlyWhenThePointerReachesAnotherThumbnail)
 {
@@ -85,10 +69,10 @@ TEST(DescriptionController, LoadsOnlyWhenThePointerReachesAnotherThumbnail)
         EXPECT_EQ(controller.CurrentFile(), "");
         for (const int move : c.moves)
             controller.ShowDescription(ModelCatalogue::Row(move));
-        EXPECT_EQ(panel.loads, c.loads);
+        EXPECT_EQ(panel.Loads, c.loads);
         EXPECT_EQ(controller.CurrentFile(), c.currentFile);
-        EXPECT_EQ(panel.text.Text(), c.text);
-        EXPECT_EQ(panel.replacements, c.replacements);
+        EXPECT_EQ(panel.View.Text(), c.text);
+        EXPECT_EQ(panel.Replacements, c.replacements);
     }
 }
 
@@ -102,21 +86,21 @@ TEST(DescriptionController, AFailedLoadKeepsTextAndKeyAndIsRetried)
     // From the notice: nothing changes.
     EXPECT_THROW(controller.ShowDescription(ModelCatalogue::Row(3)), TFileOpenError);
     EXPECT_EQ(controller.CurrentFile(), "");
-    EXPECT_EQ(panel.text.Text(), "notice");
+    EXPECT_EQ(panel.View.Text(), "notice");
 
     // From another description: it stays.
     controller.ShowDescription(ModelCatalogue::Row(1));
     EXPECT_THROW(controller.ShowDescription(ModelCatalogue::Row(3)), TFileOpenError);
     EXPECT_EQ(controller.CurrentFile(), "file1");
-    EXPECT_EQ(panel.text.Text(), "one");
+    EXPECT_EQ(panel.View.Text(), "one");
 
     // Every further move tries again, and succeeds once the file is there.
     EXPECT_THROW(controller.ShowDescription(ModelCatalogue::Row(3)), TFileOpenError);
     dir.Write("data/file3.diz", "three");
     controller.ShowDescription(ModelCatalogue::Row(3));
     EXPECT_EQ(controller.CurrentFile(), "file3");
-    EXPECT_EQ(panel.text.Text(), "three");
-    EXPECT_EQ(panel.loads,
+    EXPECT_EQ(panel.View.Text(), "three");
+    EXPECT_EQ(panel.Loads,
               (std::vector<std::string>{"data/file3.diz", "data/file1.diz", "data/file3.diz",
                                         "data/file3.diz", "data/file3.diz"}));
 }
@@ -131,11 +115,11 @@ TEST(DescriptionController, DoesNotRereadTheCurrentDescriptionWhenItChangesOnDis
     controller.ShowDescription(ModelCatalogue::Row(1));
     dir.Write("data/file1.diz", "one, edited");
     controller.ShowDescription(ModelCatalogue::Row(1));
-    EXPECT_EQ(panel.text.Text(), "one");
+    EXPECT_EQ(panel.View.Text(), "one");
 
     controller.ShowDescription(ModelCatalogue::Row(2));
     controller.ShowDescription(ModelCatalogue::Row(1));
-    EXPECT_EQ(panel.text.Text(), "one, edited");
+    EXPECT_EQ(panel.View.Text(), "one, edited");
 }
 
 TEST(DescriptionController, ReportsOverCapacityTheSameWay)
@@ -143,11 +127,11 @@ TEST(DescriptionController, ReportsOverCapacityTheSameWay)
     const TTempCurrentDir dir;
     dir.Write("data/file2.diz", "far too long");
     TRecordingPanel panel;
-    panel.text = TPanelView("notice", Layout::Panel.Control.Bounds, 4);
+    panel.View = TPanelView("notice", Layout::Panel.Control.Bounds, 4);
     TDescriptionController controller(panel);
     EXPECT_THROW(controller.ShowDescription(ModelCatalogue::Row(2)), TCapacityError);
     EXPECT_EQ(controller.CurrentFile(), "");
-    EXPECT_EQ(panel.text.Text(), "notice");
+    EXPECT_EQ(panel.View.Text(), "notice");
 }
 
 } // namespace

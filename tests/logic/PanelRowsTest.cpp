@@ -64,16 +64,17 @@ TEST(PanelRows, StopsAtTheRowsAskedFor)
     EXPECT_EQ(Rows("abc", 50, 0), TRows{});
 }
 
-// The panel of the layout: 201 × 121 pixels, one-pixel margins, lines 13 pixels apart: nine
-// whole rows and a tenth cut by the bottom edge, each 199 pixels wide.
+// Inside the panel of the layout: 199 × 119 pixels, lines 13 pixels apart: nine whole rows and a
+// tenth cut by the bottom edge, each 199 pixels wide.
 TEST(PanelRows, ShowsWhatReachesIntoThePanel)
 {
     std::string lines;
     for (int i = 0; i < 30; ++i)
         lines += "line\r\n";
-    EXPECT_EQ(VisibleRows(lines, 201, 121, 13, Measure).size(), 10u);
-    EXPECT_EQ(VisibleRows(lines, 201, 118, 13, Measure).size(), 9u);
-    const auto rows = VisibleRows(std::string(100, 'x'), 201, 121, 13, Measure);
+    EXPECT_EQ(VisibleRows(lines, 199, 119, 13, Measure).size(), 10u);
+    EXPECT_EQ(VisibleRows(lines, 199, 117, 13, Measure).size(), 9u);
+    EXPECT_EQ(VisibleRows(lines, 199, 0, 13, Measure).size(), 0u);
+    const auto rows = VisibleRows(std::string(100, 'x'), 199, 119, 13, Measure);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].End - rows[0].Begin, 39u); // 39 × 5 pixels fit in 199, 40 do not
 }

@@ -96,4 +96,34 @@ TEST(PanelView, StartsWithTheNoticeAndLaysOutAgainAfterALoad)
     EXPECT_FALSE(view.LoadFromFile("data/file1.diz")); // the same text: nothing to draw again
 }
 
+// Read aloud: the rows on show as drawn, the bridge's line break between them, none after the
+// last; no more than the panel shows, however long the text.
+TEST(PanelView, ReadsAloudTheRowsOnShow)
+{
+    const TFixedCanvas canvas;
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::u16string lineBreak;
+        std::u16string read;
+    } cases[] = {
+        {"lines", "one\r\ntwo  \r\n\tthree", u"\n", u"one\ntwo\n\tthree"},
+        {"the Windows line break", "one\r\ntwo", u"\r\n", u"one\r\ntwo"},
+        {"one row", "one", u"\r\n", u"one"},
+        {"empty", "", u"\n", u""},
+        {"an empty line kept", "one\r\n\r\ntwo", u"\n", u"one\n\ntwo"},
+        {"wrapped", "abcdefghijklmnopqrstuvwxyz abcdefgh", u"\n",
+         u"abcdefghijklmnopqrstuvwxyz\nabcdefgh"},
+        {"control characters as drawn", "a\x01", u"\n", u"a\u25A1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Panel(c.text).ReadAloud(canvas, c.lineBreak), c.read) << c.name;
+
+    std::string lines;
+    for (int i = 0; i < 1000; ++i)
+        lines += "x\r\n";
+    EXPECT_EQ(Panel(lines).ReadAloud(canvas, u"\n"), u"x\nx\nx\nx\nx\nx\nx\nx\nx\nx");
+}
+
 } // namespace

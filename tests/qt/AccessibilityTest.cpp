@@ -1,10 +1,9 @@
 #include "Application.h"
 #include "Converted.h"
+#include "FormFixture.h"
 #include "Identity.h"
 #include "MainForm.h"
 #include "ModelCatalogue.h"
-#include "RecordingDesktop.h"
-#include "TempDir.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -49,35 +48,30 @@ private:
     }
     QString shown() const { return form_->Memo1->Rows().join(QLatin1Char('\n')); }
 
-    std::unique_ptr<TTempCurrentDir> dir_;
-    std::unique_ptr<TRecordingDesktop> desktop_;
-    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<TFormFixture<TMainForm>> fixture_;
+    TMainForm* form_ = nullptr;
+    TRecordingDesktop* desktop_ = nullptr;
 };
 
 void TAccessibilityTest::init()
 {
-    dir_ = std::make_unique<TTempCurrentDir>();
-    dir_->Write("data/file1.diz", "one");
-    dir_->Write("data/file2.diz", "two\r\nlines");
-    dir_->Write("data/file3.diz", "three");
-    dir_->Write("data/file4.diz", "four");
-    desktop_ = std::make_unique<TRecordingDesktop>();
-    form_ = std::make_unique<TMainForm>(*desktop_);
+    fixture_ = std::make_unique<TFormFixture<TMainForm>>(
+        std::array<std::string_view, 4>{"one", "two\r\nlines", "three", "four"});
+    form_ = &fixture_->Form;
+    desktop_ = &fixture_->Desktop;
     form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
 }
 
 void TAccessibilityTest::cleanup()
 {
-    form_.reset();
-    desktop_.reset();
-    dir_.reset();
+    fixture_.reset();
 }
 
 // The window by its title; each control by its role and what it says; the background not at all.
 void TAccessibilityTest::controls()
 {
-    QAccessibleInterface* const window = Accessible(form_.get());
+    QAccessibleInterface* const window = Accessible(form_);
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), ToQString(Identity::Title));
 
@@ -136,8 +130,12 @@ void TAccessibilityTest::pressRunsTheClickHandler()
     const QString notice = shown();
 
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_COMPARE(desktop_->Requests.size(), std::size_t(1));
-    QTest::qWait(50);
+    // Events are handled in order: once one posted after the press has run, the press has made
+    // all the requests it makes.
+    bool settled = false;
+    QMetaObject::invokeMethod(
+        form_, [&settled] { settled = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(settled);
     QCOMPARE(desktop_->Requests.size(), std::size_t(1));
     QCOMPARE(desktop_->Requests[0].ModelPath, std::string(ModelCatalogue::Row(row).ModelPath));
     QCOMPARE(desktop_->Requests[0].Owner, static_cast<TNativeHandle>(form_->winId()));
@@ -187,7 +185,7 @@ void TAccessibilityTest::panelReadsWhatItShows()
 // A long description costs the reader no more than the panel: the rows on show.
 void TAccessibilityTest::panelTextStaysBoundedByWhatItShows()
 {
-    dir_->Write("data/file4.diz", std::string(1 << 20, 'w'));
+    fixture_->Dir.Write("data/file4.diz", std::string(1 << 20, 'w'));
     QTest::mouseMove(thumbnail(4), {5, 5});
     QAccessibleInterface* const panel = Accessible(form_->Memo1);
     const int count = panel->textInterface()->characterCount();

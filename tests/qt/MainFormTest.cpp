@@ -2,9 +2,9 @@
 
 #include "Application.h"
 #include "Converted.h"
+#include "FormFixture.h"
+#include "Identity.h"
 #include "ModelCatalogue.h"
-#include "RecordingDesktop.h"
-#include "TempDir.h"
 
 #include <QAccessible>
 #include <QFontInfo>
@@ -36,9 +36,6 @@ struct TBoxRecord
     bool mainWindowBlocked = false;
     QWidget* owner = nullptr;
 };
-
-// "Для" in Windows-1251.
-const QByteArray Cyrillic("\xc4\xeb\xff");
 
 } // namespace
 
@@ -79,30 +76,24 @@ private:
     TBoxRecord withErrorBoxes(const std::function<void()>& action);
     TImage* thumbnail(const TModelEntry& row);
 
-    std::unique_ptr<TTempCurrentDir> dir_;
-    std::unique_ptr<TRecordingDesktop> desktop_;
-    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<TFormFixture<TMainForm>> fixture_;
+    TMainForm* form_ = nullptr;
+    TRecordingDesktop* desktop_ = nullptr;
 };
 
 void TMainFormTest::init()
 {
-    dir_ = std::make_unique<TTempCurrentDir>();
-    QVERIFY(QDir().mkdir(QStringLiteral("data")));
-    write(QStringLiteral("data/file1.diz"), "one\r\n" + Cyrillic);
-    write(QStringLiteral("data/file2.diz"), "two\nlines");
-    write(QStringLiteral("data/file3.diz"), "three");
-    write(QStringLiteral("data/file4.diz"), "four");
-    desktop_ = std::make_unique<TRecordingDesktop>();
-    form_ = std::make_unique<TMainForm>(*desktop_);
+    fixture_ = std::make_unique<TFormFixture<TMainForm>>(
+        std::array<std::string_view, 4>{"one\r\n\xc4\xeb\xff", "two\nlines", "three", "four"});
+    form_ = &fixture_->Form;
+    desktop_ = &fixture_->Desktop;
     form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
 }
 
 void TMainFormTest::cleanup()
 {
-    form_.reset();
-    desktop_.reset();
-    dir_.reset();
+    fixture_.reset();
 }
 
 void TMainFormTest::write(const QString& path, const QByteArray& bytes)
@@ -141,7 +132,7 @@ TBoxRecord TMainFormTest::withErrorBoxes(const std::function<void()>& action)
         record.icon = box->icon();
         record.buttons = int(box->buttons().size());
         record.owner = box->parentWidget();
-        record.mainWindowBlocked = QApplication::activeModalWidget() != form_.get() &&
+        record.mainWindowBlocked = QApplication::activeModalWidget() != form_ &&
                                    box->windowModality() == Qt::ApplicationModal;
         QTest::keyClick(box, Qt::Key_Enter);
     });
@@ -162,7 +153,7 @@ void TMainFormTest::windowLayout()
     QCOMPARE(form_->palette().color(QPalette::Window), QColor(0, 0, 128));
     QCOMPARE(form_->windowTitle(), QStringLiteral("3D Модели"));
     QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("3D Модели"));
-    QCOMPARE(QApplication::applicationVersion(), QStringLiteral(MODELMENU_VERSION));
+    QCOMPARE(QApplication::applicationVersion(), ToQString(Identity::Version));
     QVERIFY(!form_->windowIcon().isNull());
     QCOMPARE(form_->windowIcon().availableSizes().first(), QSize(16, 16));
     QCOMPARE(form_->toolTip(), QString());
@@ -306,21 +297,21 @@ void TMainFormTest::hoverShowsDescriptionsReadingOnlyOnChange()
 void TMainFormTest::hoverElsewhereChangesNothing()
 {
     const QStringList notice = form_->Memo1->Rows();
-    moveOver(form_.get(), {300, 30});
-    moveOver(form_.get(), {300, 220}); // over the panel
+    moveOver(form_, {300, 30});
+    moveOver(form_, {300, 220}); // over the panel
     moveOver(form_->Exit);
     QCOMPARE(form_->Memo1->Rows(), notice);
 
     moveOver(form_->Image3);
-    moveOver(form_.get(), {300, 220});
-    moveOver(form_.get(), {10, 10});
+    moveOver(form_, {300, 220});
+    moveOver(form_, {10, 10});
     QCOMPARE(form_->Memo1->Rows(), QStringList({"three"}));
 
     // Dragging from a thumbnail across another keeps the pressed one's description.
     QTest::mousePress(form_->Image3, Qt::LeftButton, {}, {5, 5});
-    const QPoint overImage4 = form_->Image4->mapTo(form_.get(), QPoint(5, 5));
-    QTest::mouseMove(form_.get(), overImage4);
-    QTest::mouseRelease(form_.get(), Qt::LeftButton, {}, overImage4);
+    const QPoint overImage4 = form_->Image4->mapTo(form_, QPoint(5, 5));
+    QTest::mouseMove(form_, overImage4);
+    QTest::mouseRelease(form_, Qt::LeftButton, {}, overImage4);
     QCOMPARE(form_->Memo1->Rows(), QStringList({"three"}));
     QVERIFY(desktop_->Requests.empty());
 }
@@ -410,8 +401,9 @@ void TMainFormTest::missingDescriptionShowsErrorBoxAndRetries()
     QCOMPARE(first.icon, QMessageBox::Critical);
     QCOMPARE(first.buttons, 1);
     QVERIFY(first.mainWindowBlocked);
-    QCOMPARE(first.owner, form_.get()); // a Wayland compositor places it by its owner
-    const QString path = QDir(dir_->Path()).absoluteFilePath(QStringLiteral("data/file2.diz"));
+    QCOMPARE(first.owner, form_); // a Wayland compositor places it by its owner
+    const QString path =
+        QDir(fixture_->Dir.Path()).absoluteFilePath(QStringLiteral("data/file2.diz"));
     const QString message =
         QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(path);
     QCOMPARE(first.text, message);
@@ -448,8 +440,8 @@ void TMainFormTest::clickNeedsPressAndReleaseInside()
     QTest::mousePress(form_->Image2, Qt::LeftButton, {}, {10, 10});
     QTest::mouseRelease(form_->Image2, Qt::LeftButton, {}, {-30, 200});
     QTest::mouseClick(form_->Image2, Qt::RightButton, {}, {10, 10});
-    QTest::mouseClick(form_.get(), Qt::LeftButton, {}, {300, 30});  // background
-    QTest::mouseClick(form_.get(), Qt::LeftButton, {}, {300, 220}); // panel
+    QTest::mouseClick(form_, Qt::LeftButton, {}, {300, 30});  // background
+    QTest::mouseClick(form_, Qt::LeftButton, {}, {300, 220}); // panel
     QVERIFY(desktop_->Requests.empty());
 }
 

@@ -86,6 +86,7 @@ void TShellDesktopTest::init()
                  "[ \"$2\" = $$ ] && session=own || session=shared\n"
                  "printf '%s|%s|%s\\n' \"$1\" \"$PWD\" $session >> opened.log\n"
                  "echo $PPID >> parents.log\n"
+                 "echo $$ >> pids.log\n"
                  "while [ ! -e released ]; do sleep 0.05; done\n"
                  "echo ended >> ended.log\n");
     opener.close();
@@ -98,7 +99,9 @@ void TShellDesktopTest::cleanup()
 {
     qputenv("PATH", path_);
     QFile(QStringLiteral("released")).open(QIODevice::WriteOnly);
-    QTest::qWait(200); // the openers see it and end before their folder goes
+    // The openers see it and end before their folder goes.
+    QTRY_COMPARE(Lines(QStringLiteral("ended.log")).size(),
+                 Lines(QStringLiteral("opened.log")).size());
     dir_.reset();
 }
 
@@ -141,8 +144,9 @@ void TShellDesktopTest::withoutProcessDescriptorsNothingIsLeftBehind()
     QCOMPARE(Zombies(), 0);
 
     QVERIFY(QFile(QStringLiteral("released")).open(QIODevice::WriteOnly));
-    QVERIFY(WaitUntil([] { return Lines(QStringLiteral("ended.log")).size() == 1; }));
-    QTest::qSleep(200);
+    // Gone altogether, collected by the system: it never was ours to leave behind.
+    const QString opener = QStringLiteral("/proc/") + Lines(QStringLiteral("pids.log")).front();
+    QVERIFY(WaitUntil([&opener] { return !QFile::exists(opener); }));
     QCOMPARE(Zombies(), 0);
 }
 
@@ -152,8 +156,8 @@ void TShellDesktopTest::failuresAreQuiet()
                                   TShellDesktop::TCollection::Intermediate}) {
         TShellDesktop desktop(collection);
         qputenv("PATH", "/nonexistent");
+        // Nothing is found to start: the call comes back having started nothing.
         desktop.Open("data\\excanim1.wrl", 0);
-        QTest::qWait(200);
         QCOMPARE(Lines(QStringLiteral("opened.log")), QStringList());
         QCOMPARE(Zombies(), 0);
     }

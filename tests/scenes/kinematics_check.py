@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """The machines' work against the ground, the pits and the trucks, from the generator's own model.
 
-Row 1: its fixed work cycle. Rows 2-4: the work scripts' rule (work.py), run in Python with
-the same statements the players run, against the machine's model. Row 3's crane: its own
-script driven through its job, against the site as the world draws it.
+Row 1: its fixed work cycle: the bucket against the ground, the pit as it deepens, the heap and
+the truck; where the earth falls and lands, the bed filling by steps and tipped at the dump
+place; the excavator at work while the truck is away; the truck's speed, way and wheels;
+nothing under the help band at any named view. Rows 2-4: the work scripts' rule
+(rules/work.py), run in Python with the same statements the players run, against the machine's
+model. Row 3's crane: its own script driven through its job, against the site as the world
+draws it. Every excavator: its rams and the bucket's links over the joints' limits.
 
-The excavator's parts come from machines.excavator_points (the PROTO's pivots and frames), the
-poses and the truck's trip from cycle.py (what the interpolators are written from). The cycle
-is sampled as the players play it (joint angles between keys in a straight line). The crane's
+The excavator's parts come from model/excavator.py (the PROTO's pivots and frames), row 1's
+channels from model/cycle.py (what the interpolators are written from). The cycle is sampled
+as the players play it (values between keys in a straight line). The crane's
 `Lift` script runs here as in the players (the same statements, in Python), and what it lets
 the crane do is held to the site's boxes and the excavator's reach as the world draws them.
 Usage: kinematics_check.py TOOLS_SCENES_DIR
@@ -18,44 +22,25 @@ import random
 import sys
 
 sys.path.insert(0, sys.argv[1])
-import crane  # noqa: E402
-import cycle  # noqa: E402
-import machines  # noqa: E402
-import work  # noqa: E402
-import worlds  # noqa: E402
-from expr import lit  # noqa: E402
+import geometry  # noqa: E402
+import hud  # noqa: E402
+import scenery  # noqa: E402
+from model import crane as crane_model, cycle, excavator, truck as truck_model  # noqa: E402
+from rules import lift as crane, work  # noqa: E402
+from worlds import WORLDS, simulator, site, work_cycle  # noqa: E402
 
 SAMPLES = 2000
 TEETH_INTO_GROUND = 0.05  # how far the teeth may cut below the surface they dig, metres
-
-
-def truck_at(t):
-    """The truck's (x, z, heading) at second t, between its keys."""
-    keys = cycle.truck_keys()
-    for a, b in zip(keys, keys[1:]):
-        if a[0] <= t <= b[0]:
-            f = 0 if b[0] == a[0] else (t - a[0]) / (b[0] - a[0])
-            return tuple(p + (q - p) * f for p, q in zip(a[1:4], b[1:4]))
-    return keys[-1][1:4]
-
-
-def in_bed(point, truck, inner):
-    """Whether the point's ground position lies within the bed (inner walls, or their outside)."""
-    x, z, heading = truck
-    dx, dz = point[0] - x, point[2] - z
-    bx = dx * math.cos(heading) - dz * math.sin(heading)
-    bz = dx * math.sin(heading) + dz * math.cos(heading)
-    margin = 0 if inner else 0.1
-    (x0, x1), (z0, z1) = machines.BED["x"], machines.BED["z"]
-    return x0 - margin <= bx <= x1 + margin and z0 - margin <= bz <= z1 + margin
 
 
 def simulators_work():
     """Rows 2-4: the work script's own rule, run in Python as the players run it, against the
     machine's model: the bucket stays out of the ground and the truck, and the work gets done."""
     problems = []
-    for world, (make, steps) in worlds.WORK_STEPS.items():
-        rule = make()
+    for world in WORLDS:
+        if not world.controls:
+            continue
+        rule, steps, world = world.module.rule(), world.module.STEPS, world.name
         env = rule.request(rule.fields())
         if env["ok"] < 0.5:
             problems.append(f"{world}: the opening pose is refused")
@@ -74,8 +59,8 @@ def lowest_gap(rule, env):
     """How far the bucket's lowest point is above the ground, outside the dig area."""
     gaps = []
     for x, y, z in rule.points(env):
-        if not rule.pit.inside(lit(x), lit(z))():
-            gaps.append(y - rule.ground(lit(x), lit(z))())
+        if not rule.pit.inside(x, z):
+            gaps.append(y - rule.ground(x, z))
     return min(gaps, default=math.inf)
 
 
@@ -88,9 +73,9 @@ def stops_at_the_ground(rule):
             problems.append(f"the raised arm cannot swing to {swing:.2f}")
             continue
         # Down to the boom's limit, which would take the bucket well into the ground.
-        while env["b"] > machines.LIMITS["boom"][0] + 1e-9:
+        while env["b"] > excavator.LIMITS["boom"][0] + 1e-9:
             before = env["b"]
-            env = rule.request(env, boom=max(machines.LIMITS["boom"][0], before - 0.01))
+            env = rule.request(env, boom=max(excavator.LIMITS["boom"][0], before - 0.01))
             if env["b"] == before:
                 break
         gap = lowest_gap(rule, env)
@@ -103,10 +88,10 @@ def random_walk(rule, rnd, moves=3000):
     """Random small moves of every joint (and of the truck): whatever is taken keeps the bucket
     above the ground, the pit's floor and the truck, and most moves are taken."""
     problems, taken = [], 0
-    axes = dict(machines.LIMITS) | {"swing": (-math.pi, math.pi)}
+    axes = dict(excavator.LIMITS) | {"swing": (-math.pi, math.pi)}
     if rule.truck and rule.truck.mode == "drive":
-        axes |= {"drive": worlds.TRUCK_DRIVE, "tip": worlds.TRUCK_TIP}
-    field = work.FIELD | {"drive": "d", "tip": "t"}
+        axes |= {"drive": site.TRUCK_DRIVE, "tip": site.TRUCK_TIP}
+    field = work.FIELD
     env = rule.request(rule.fields())
     for n in range(moves):
         axis = rnd.choice(sorted(axes))
@@ -116,8 +101,8 @@ def random_walk(rule, rnd, moves=3000):
         env = rule.request(env, **{axis: min(hi, max(lo, before + rnd.uniform(-size, size)))})
         taken += env[field[axis]] != before
         for x, y, z in drawn_bucket(rule, env):
-            inside = rule.pit.inside(lit(x), lit(z))()
-            floor = rule.surface(lit(x), lit(z))(pit=env["pit"]) - (work.DIG_REACH if inside else 0)
+            inside = rule.pit.inside(x, z)
+            floor = rule.surface(x, z, env["pit"]) - (work.DIG_REACH if inside else 0)
             if y < floor - SHAPE_DIP:
                 problems.append(f"move {n}: a point of the bucket at ({x:.2f}, {y:.2f}, {z:.2f}) is "
                                 f"{floor - y:.2f} m under the {'pit' if inside else 'ground'}")
@@ -132,14 +117,14 @@ def random_walk(rule, rnd, moves=3000):
 
 # The bucket as drawn: its outline and its teeth, on both sides; the rule checks a few of
 # these, and the drawn bucket may dip below its floor by no more than this, metres.
-BUCKET_SHAPE = [(x, y, z) for x, y in machines.BUCKET_PROFILE + [machines.BUCKET_TIP[:2]]
-                for z in (-machines.BUCKET_HALF_WIDTH, machines.BUCKET_HALF_WIDTH)]
+BUCKET_SHAPE = [(x, y, z) for x, y in excavator.BUCKET_PROFILE + [excavator.BUCKET_TIP[:2]]
+                for z in (-excavator.BUCKET_HALF_WIDTH, excavator.BUCKET_HALF_WIDTH)]
 SHAPE_DIP = 0.1
 
 
 def drawn_bucket(rule, env):
     pose = {j: env[work.FIELD[j]] for j in work.JOINTS}
-    return [machines.bucket_point(point, pose, rule.place) for point in BUCKET_SHAPE]
+    return [excavator.bucket_point(point, pose, rule.place) for point in BUCKET_SHAPE]
 
 
 def in_truck(truck, env, x, y, z):
@@ -147,12 +132,12 @@ def in_truck(truck, env, x, y, z):
     if truck.mode == "trip" and env["gone"] > 0.5:
         return False
     bx, bz = x - truck.place[0] - env["d"], z - truck.place[2]
-    if not (truck.REAR < bx < truck.FRONT and abs(bz) < truck.HALF_WIDTH):
+    if not (truck_model.REAR < bx < truck_model.FRONT and abs(bz) < truck_model.HALF_WIDTH):
         return False
-    (x0, x1), (z0, z1) = machines.BED["x"], machines.BED["z"]
+    (x0, x1), (z0, z1) = truck_model.BED["x"], truck_model.BED["z"]
     if x0 < bx < x1 and z0 < bz < z1 and env["t"] < 0.02:
-        return y < machines.BED["floor"]
-    return y < (truck.CAB_TOP if bx > truck.CAB else truck.WALL_TOP)
+        return y < truck_model.BED["floor"]
+    return y < (truck_model.CAB_TOP if bx > truck_model.CAB else truck_model.WALL_TOP)
 
 
 def truck_kept_clear(rule):
@@ -163,21 +148,21 @@ def truck_kept_clear(rule):
     problems = []
     # The bucket held low on the truck's road, just ahead of its cab.
     cx, _, cz = rule.truck.place
-    ahead = (cx + rule.truck.FRONT + 1.2, cz)
+    ahead = (cx + truck_model.FRONT + 1.2, cz)
     swing = math.atan2(-(ahead[1] - rule.place[2]), ahead[0] - rule.place[0])
     env = None
     for stick in (-0.4, -0.2, 0.0, 0.2, 0.4, 0.6):
         env = rule.request(rule.fields(), swing=swing, boom=0.1, stick=stick, bucket=0.0)
-        if env["ok"] > 0.5 and min(abs(z - cz) for _, _, z in rule.points(env)) < rule.truck.HALF_WIDTH \
-                and min(x for x, _, _ in rule.points(env)) > cx + rule.truck.FRONT:
+        if env["ok"] > 0.5 and min(abs(z - cz) for _, _, z in rule.points(env)) < truck_model.HALF_WIDTH \
+                and min(x for x, _, _ in rule.points(env)) > cx + truck_model.FRONT:
             break
     else:
         return [f"the bucket cannot be held on the truck's road ahead of it (swing {swing:.2f})"]
     if rule.truck.mode == "drive":
         for _ in range(200):
             env = rule.request(env, drive=env["d"] + 0.05)
-        front = cx + env["d"] + rule.truck.FRONT
-        nearest = min(x for x, y, z in rule.points(env) if abs(z - cz) < rule.truck.HALF_WIDTH)
+        front = cx + env["d"] + truck_model.FRONT
+        nearest = min(x for x, y, z in rule.points(env) if abs(z - cz) < truck_model.HALF_WIDTH)
         if front > nearest + 0.01 or env["d"] < 0.3:
             problems.append(f"the truck drove {env['d']:.2f} m, its front to {front:.2f}, "
                             f"the bucket held on its road at {nearest:.2f}")
@@ -188,21 +173,394 @@ def truck_kept_clear(rule):
         problems.append("the truck may not leave with the bucket swung away")
     # Swung over the truck (where row 3 parks it for loading) and lowered as far as it goes,
     # the bucket rests on the truck, not in it.
-    drive = worlds.SITE_TRUCK_STOP if rule.truck.mode == "drive" else 0.0
+    drive = site.TRUCK_STOP if rule.truck.mode == "drive" else 0.0
     env = rule.request(rule.fields(), drive=drive) if rule.truck.mode == "drive" else rule.request(rule.fields())
-    for along in (rule.truck.REAR + 0.5, -0.65):
+    for along in (truck_model.REAR + 0.5, -0.65):
         x, z = cx + drive + along, cz
         swing = math.atan2(-(z - rule.place[2]), x - rule.place[0])
-        over = rule.request(rule.request(dict(env), **worlds.RAISED_POSE), swing=swing)
-        while over["b"] > machines.LIMITS["boom"][0] + 1e-9:
+        over = rule.request(rule.request(dict(env), **simulator.RAISED_POSE), swing=swing)
+        while over["b"] > excavator.LIMITS["boom"][0] + 1e-9:
             before = over["b"]
-            over = rule.request(over, boom=max(machines.LIMITS["boom"][0], before - 0.01))
+            over = rule.request(over, boom=max(excavator.LIMITS["boom"][0], before - 0.01))
             if over["b"] == before:
                 break
         inside = [p for p in drawn_bucket(rule, over) if in_truck(rule.truck, over, p[0], p[1] + SHAPE_DIP, p[2])]
-        if over["s"] != swing or inside or over["b"] <= machines.LIMITS["boom"][0] + 1e-9:
+        if over["s"] != swing or inside or over["b"] <= excavator.LIMITS["boom"][0] + 1e-9:
             problems.append(f"lowered over the truck {along:.2f} m along it, the bucket stops with the boom "
                             f"at {over['b']:.2f}, {len(inside)} of its points in the truck")
+    return problems
+
+
+# ---------------------------------------------------------------- row 1's fixed cycle
+
+
+def moment(keys, t):
+    return cycle.interpolate(keys, t)
+
+
+def row1_state(t):
+    """Everything row 1 shows at second t, as its interpolators give it."""
+    pose = cycle.excavator_at(t)
+    x, z, heading, wheels = moment([(k[0], k[1:]) for k in cycle.truck_keys()], t)
+    return {"pose": pose, "truck": (x, z, heading), "wheels": wheels, "tip": moment(cycle.TIP_KEYS, t),
+            "bed": moment(cycle.BED_LOAD_KEYS, t), "bucket": moment(cycle.BUCKET_LOAD_KEYS, t),
+            "heap": moment(cycle.HEAP_KEYS, t), "spill": moment(cycle.SPILL_KEYS, t),
+            "spill_at": moment(cycle.SPILL_AT_KEYS, t)}
+
+
+def pit_shown(x, z, t, keys):
+    """The pit's floor at (x, z) as the player shows it at second t: the keyed surfaces
+    blended in time."""
+    (x0, x1), (z0, z1) = cycle.PIT_PATCH
+    if not (x0 <= x <= x1 and z0 <= z <= z1):
+        return -cycle.bowl_depth(x, z)
+    times = [k[0] for k in keys]
+    i = max(0, min(len(keys) - 2, bisect.bisect_right(times, t) - 1))
+    (t0, f0), (t1, f1) = keys[i], keys[i + 1]
+    u = 0 if t1 == t0 else max(0.0, min(1.0, (t - t0) / (t1 - t0)))
+    return (1 - u) * cycle.pit_surface(x, z, f0) + u * cycle.pit_surface(x, z, f1)
+
+
+def digging(t):
+    """The bite whose teeth are in the ground at second t, with its fronts once it is done."""
+    for bite, channel in cycle.CYCLE.fronts.items():
+        moving = [k[0] for k in channel.keys if k[1] < cycle.BITES[bite][1] + 0.5]
+        if moving and moving[0] - 1.0 <= t <= moving[-1] + 0.2:
+            return bite
+    return None
+
+
+def scooping(t):
+    """Whether the heap is going down (the bucket in it) at second t."""
+    keys = cycle.HEAP_KEYS
+    return any(a[1][0] > b[1][0] and a[0] - 1.0 <= t <= b[0] + 0.2 for a, b in zip(keys, keys[1:]))
+
+
+def in_truck_body(point, state):
+    """Whether a point is in the parked or moving truck's body: its cab, its walls, under its
+    bed's floor or in the earth heaped in the bed."""
+    x, z, heading = state["truck"]
+    c, s = math.cos(heading), math.sin(heading)
+    dx, dz = point[0] - x, point[2] - z
+    bx, bz = dx * c - dz * s, dx * s + dz * c
+    if not (truck_model.REAR < bx < truck_model.FRONT and abs(bz) < truck_model.HALF_WIDTH):
+        return False
+    (x0, x1), (z0, z1) = truck_model.BED["x"], truck_model.BED["z"]
+    if x0 < bx < x1 and z0 < bz < z1 and state["tip"] < 0.02:
+        sx, sy, sz = state["bed"]
+        along, height, across = truck_model.LOAD_SIZE
+        middle = truck_model.BED_HINGE[0] + truck_model.LOAD_MIDDLE[0]
+        r = ((bx - middle) / (along * sx)) ** 2 + (bz / (across * sz)) ** 2
+        earth = truck_model.BED_HINGE[1] + truck_model.LOAD_MIDDLE[1] + height * sy * math.sqrt(max(0.0, 1 - r))
+        return point[1] < earth
+    return point[1] < (truck_model.CAB_TOP if bx > truck_model.CAB else truck_model.WALL_TOP)
+
+
+def row1_bucket_clear():
+    """The bucket as drawn, at every moment: above the ground, the pit and the heap except
+    where it digs (in the bite's strip down to the floor it leaves, in the heap down to the
+    ground), never in the truck; the teeth on the pit's floor all along each drag."""
+    problems, keys = [], cycle.pit_keys()
+    deepest = 0.0
+    for i in range(SAMPLES * 2 + 1):
+        t = cycle.PERIOD * i / (SAMPLES * 2)
+        state = row1_state(t)
+        bite, heap = digging(t), cycle.heap_height
+        after = {b: cycle.BITES[b][2] - 1.0 for b in cycle.BITES} if bite else None
+        points = [excavator.bucket_point(p, state["pose"]) for p in BUCKET_SHAPE]
+        for n, (x, y, z) in enumerate(points):
+            floor = pit_shown(x, z, t, keys)
+            if bite and cycle.strip_of(bite, x, z):
+                floor = cycle.pit_surface(x, z, after)
+            if not scooping(t) and heap(x, z, state["heap"]) > 0:
+                floor = max(floor, heap(x, z, state["heap"]))
+            tolerance = TEETH_INTO_GROUND if n >= len(BUCKET_SHAPE) - 2 else SHAPE_DIP
+            if y < floor - tolerance:
+                problems.append(f"row 1, {t:5.2f} s: the bucket at ({x:.2f}, {y:.2f}, {z:.2f}) is "
+                                f"{floor - y:.2f} m in the ground")
+            if in_truck_body((x, y + SHAPE_DIP, z), state):
+                problems.append(f"row 1, {t:5.2f} s: the bucket at ({x:.2f}, {y:.2f}, {z:.2f}) is in the truck")
+        tip = excavator.bucket_point(excavator.BUCKET_TIP, state["pose"])
+        deepest = min(deepest, tip[1])
+        if bite and cycle.CYCLE.fronts[bite].keys[1][0] <= t <= cycle.CYCLE.fronts[bite].keys[-2][0]:
+            # The teeth cut into the earth ahead of them (the floor is shown a third of the
+            # cut at a time) but never float above it.
+            gap = tip[1] - pit_shown(tip[0], tip[2], t, keys)
+            if not -cycle.CUT - 0.03 <= gap <= 0.05:
+                problems.append(f"row 1, {t:5.2f} s: digging, the teeth are {gap:+.2f} m off the pit's floor")
+        if len(problems) > 30:
+            break
+    if deepest > -cycle.PIT_DEPTH:
+        problems.append(f"row 1: the teeth never reach the pit's floor (lowest {deepest:.2f} m)")
+    return problems
+
+
+def truck_corners(state, tipped=True):
+    """The truck's outline as drawn at `state`: its body's box and, tipped, its bed's far end."""
+    x, z, heading = state["truck"]
+    points = [(bx, by, bz) for bx in (truck_model.REAR, truck_model.FRONT) for by in (0.0, truck_model.CAB_TOP)
+              for bz in (-truck_model.HALF_WIDTH, truck_model.HALF_WIDTH)]
+    if tipped:
+        hx, hy = truck_model.BED_HINGE
+        c, s = math.cos(state["tip"]), math.sin(state["tip"])
+        points += [(hx + 4.9 * c - 1.1 * s, hy + 4.9 * s + 1.1 * c, bz) for bz in (-1.2, 1.2)]
+    return [cycle.world_truck_point((x, z), heading, p) for p in points]
+
+
+def turned(rotation, v):
+    """v turned by an SFRotation (axis, angle)."""
+    x, y, z, a = rotation
+    c, s = math.cos(a), math.sin(a)
+    dot = x * v[0] + y * v[1] + z * v[2]
+    cross = (y * v[2] - z * v[1], z * v[0] - x * v[2], x * v[1] - y * v[0])
+    return [v[i] * c + cross[i] * s + (x, y, z)[i] * dot * (1 - c) for i in range(3)]
+
+
+def views_look_where_told():
+    """A viewpoint's orientation turns its -Z onto the way from its eye to its target and
+    keeps its up upwards, whichever way that is (straight along +Z is a half turn)."""
+    problems = []
+    ways = [(0, -1, 3), (0, 0, 1), (0, 0, -1), (1, -0.2, 0), (-1, 0.5, 0), (0.3, -2, 0.01), (0, -2, 1)]
+    for eye, target, name in work_cycle.VIEWS + [((0, 0, 0), way, str(way)) for way in ways]:
+        rotation = geometry.orientation(eye, target)
+        ahead = [t - e for e, t in zip(eye, target)]
+        length = math.sqrt(sum(c * c for c in ahead))
+        looks, up = turned(rotation, (0, 0, -1)), turned(rotation, (0, 1, 0))
+        if max(abs(a / length - b) for a, b in zip(ahead, looks)) > 1e-6 or up[1] <= 0:
+            problems.append(f"the view {scenery.latin(name)} looks along {[round(c, 2) for c in looks]}, "
+                            f"not {[round(c / length, 2) for c in ahead]}")
+    return problems
+
+
+def row1_in_sight():
+    """At every named view, at every moment, nothing that works is under the help band: the
+    excavator, its bucket, the truck (tipped too), the heap, the pit, the falling earth."""
+    problems = []
+    left, top, right, bottom = hud.strip_on_screen(work_cycle.HINTS, work_cycle.HELP_TOP, 600, 404)
+    for eye, target, name in work_cycle.VIEWS:
+        # At the opening view the work stays above FreeWRL's tool bar too, the bottom eighth of
+        # its window.
+        covered = [(left, top, right, bottom)] + ([(0, 404 * 7 / 8, 600, 404)] if name == work_cycle.VIEWS[0][2] else [])
+        hidden = {}
+        for i in range(0, SAMPLES + 1, 4):
+            t = cycle.PERIOD * i / SAMPLES
+            state = row1_state(t)
+            things = {"the excavator": list(excavator.points(state["pose"]).values()),
+                      "the bucket": [excavator.bucket_point(p, state["pose"]) for p in BUCKET_SHAPE],
+                      "the truck": truck_corners(state),
+                      "the heap": [(cycle.HEAP[0], state["heap"][1], cycle.HEAP[1])],
+                      "the pit": [(x, 0, z) for x, z in ((cycle.PIT_CENTRE[0] + 1.8, cycle.PIT_CENTRE[1]),
+                                                          (cycle.PIT_CENTRE[0], cycle.PIT_CENTRE[1] + 1.8))]}
+            if state["spill"][0] > 0.2:
+                things["the falling earth"] = [state["spill_at"]]
+            for thing, points in things.items():
+                for point in points:
+                    seen = geometry.project(eye, target, point, 600, 404, scenery.FIELD_OF_VIEW)
+                    if seen and any(x0 - 4 <= seen[0] <= x1 + 4 and y0 - 4 <= seen[1] <= y1 + 4
+                                    for x0, y0, x1, y1 in covered):
+                        hidden.setdefault(thing, t)
+        problems += [f"row 1, view {scenery.latin(name)}: {thing} goes under the help band or a player's bar "
+                     f"({t:.1f} s)"
+                     for thing, t in hidden.items()]
+    return problems
+
+
+def row1_earth():
+    """Where the earth goes: each bucket falls from the bucket into the bed (inside its walls
+    below their top) or onto the heap and lands there; the bed fills by a step a bucket,
+    three before the truck leaves; the truck tips it at the dump place, where the bed empties,
+    the earth pours out and a mound rises, and comes back empty."""
+    problems = []
+    spill, where = cycle.SPILL_KEYS, cycle.SPILL_AT_KEYS
+    landings = []
+    for (t0, s0), (t1, s1) in zip(spill, spill[1:]):
+        if s0[0] > 0.2 and s1[0] < 0.2:  # a fall's end: where it landed
+            landings.append((t0, moment(where, t0)))
+    for i in range(SAMPLES * 2 + 1):
+        t = cycle.PERIOD * i / (SAMPLES * 2)
+        size, at = moment(spill, t), moment(where, t)
+        if size[0] < 0.2:
+            continue
+        state = row1_state(t)
+        x, z, heading = state["truck"]
+        c, s = math.cos(heading), math.sin(heading)
+        # The falling clod's reach (its lumps reach 0.5 of its scale from its middle).
+        for dx in (-0.5 * size[0], 0.5 * size[0]):
+            for dz in (-0.5 * size[2], 0.5 * size[2]):
+                px, py, pz = at[0] + dx, at[1] - 0.5 * size[1], at[2] + dz
+                bx, bz = (px - x) * c - (pz - z) * s, (px - x) * s + (pz - z) * c
+                over_truck = truck_model.REAR < bx < truck_model.FRONT and abs(bz) < truck_model.HALF_WIDTH
+                (x0, x1), (z0, z1) = truck_model.BED["x"], truck_model.BED["z"]
+                inside = x0 < bx < x1 and z0 < bz < z1
+                if over_truck and not inside and py < truck_model.WALL_TOP:
+                    problems.append(f"row 1, {t:5.2f} s: falling earth at ({px:.2f}, {py:.2f}, {pz:.2f}) "
+                                    "passes through the truck's wall")
+    bed = cycle.BED_LOAD_KEYS
+    steps = [(t1, v1) for (t0, v0), (t1, v1) in zip(bed, bed[1:]) if v1[1] > v0[1] + 0.05]
+    loaded = [t for t, _ in steps if t < cycle.TRUCK_LEAVES]
+    if len(loaded) < 3:
+        problems.append(f"row 1: the bed fills in {len(loaded)} steps before the truck leaves")
+    for t, value in steps:
+        landed = [p for lt, p in landings if abs(lt - t) < 0.6]
+        state = row1_state(t)
+        if not landed or not in_truck_body((landed[0][0], landed[0][1] - 0.3, landed[0][2]), state):
+            problems.append(f"row 1, {t:.2f} s: the bed fills with no earth landing in it")
+        if any(abs(t - other) < 3.0 for other, _ in steps if other != t):
+            problems.append(f"row 1, {t:.2f} s: the bed's steps come too close to see one by one")
+    for lt, p in landings:
+        state = row1_state(lt)
+        in_bed = in_truck_body((p[0], p[1] - 0.3, p[2]), state)
+        on_heap = abs(p[1] - cycle.heap_height(p[0], p[2], moment(cycle.HEAP_KEYS, lt + 0.5))) < 0.35
+        if not (in_bed or on_heap):
+            problems.append(f"row 1, {lt:.2f} s: earth lands at ({p[0]:.2f}, {p[1]:.2f}, {p[2]:.2f}), "
+                            "neither in the bed nor on the heap")
+    # The dump: the bed empties only while tipped, standing at the dump place, past the road.
+    emptied = [(t + u) / 2 for (t, v), (u, w) in zip(bed, bed[1:]) if w[1] < v[1] - 0.05]
+    for t in emptied:
+        state = row1_state(t)
+        if state["tip"] < 0.4 or state["truck"][0] > cycle.LOOP_WEST - 3.0 or moment(cycle.POUR_KEYS, t)[0] < 0.2:
+            problems.append(f"row 1, {t:.2f} s: the bed empties with its bed at {state['tip']:.2f} rad, "
+                            f"the truck at x {state['truck'][0]:.1f} (the road ends at {cycle.LOOP_WEST:.1f}), "
+                            "nothing pouring out")
+    # The mound it leaves lies off the road, beside the mounds tipped there before, clear of
+    # the truck's tail.
+    mound = (cycle.POUR_AT[0] - cycle.MOUND_BEHIND, cycle.POUR_AT[2])
+    beside = min(math.hypot(mound[0] - x, mound[1] - z) for (x, z), _, _ in cycle.OLD_MOUNDS)
+    tail = cycle.LOOP_WEST - cycle.SPUR + truck_model.REAR
+    if not emptied or max(v[1] for t, v in cycle.MOUND_KEYS) < 0.9 or beside > 6.0 \
+            or mound[0] > cycle.LOOP_WEST - cycle.SPUR - 1.0 or mound[0] + cycle.MOUND_SIZE[0] > tail - 0.1:
+        problems.append(f"row 1: the truck does not tip its load onto the dump place behind it (the mound at "
+                        f"{mound[0]:.1f}, {mound[1]:.1f}, {beside:.1f} m from the others, the tail at {tail:.1f})")
+    back = row1_state(cycle.TRUCK_BACK)
+    if back["bed"][1] > 0.05 or back["tip"] > 0.01:
+        problems.append(f"row 1: the truck comes back with its bed at {back['tip']:.2f} rad, load {back['bed'][1]:.2f}")
+    return problems
+
+
+def row1_busy():
+    """The excavator works while the truck is away: it digs and never stands still long."""
+    problems = []
+    still, longest, last = 0.0, 0.0, None
+    step = 0.05
+    t = cycle.TRUCK_LEAVES
+    while t < cycle.TRUCK_BACK:
+        pose = cycle.interpolate(cycle.EXCAVATOR_KEYS, t)
+        if last and max(abs(a - b) for a, b in zip(pose, last)) < 0.0005:
+            still += step
+            longest = max(longest, still)
+        else:
+            still = 0.0
+        last, t = pose, t + step
+    if longest > 6.0:
+        problems.append(f"row 1: the excavator stands still {longest:.1f} s while the truck is away")
+    fills = [t1 for (t0, v0), (t1, v1) in zip(cycle.BUCKET_LOAD_KEYS, cycle.BUCKET_LOAD_KEYS[1:])
+             if v1[0] > 0.99 > v0[0] and cycle.TRUCK_LEAVES < t1 < cycle.TRUCK_BACK]
+    if len(fills) < 2:
+        problems.append(f"row 1: the excavator fills its bucket {len(fills)} times while the truck is away")
+    # The pit deepens a step a bite: its floor is lower at the cycle's end than at its start.
+    keys = cycle.pit_keys()
+    lowest = [min(cycle.pit_surface(x / 4, z / 4, fronts) for x in range(16, 34) for z in range(-10, 8))
+              for _, fronts in keys]
+    if lowest[-1] > lowest[0] - 0.15 or any(b > a + 1e-9 for a, b in zip(lowest, lowest[1:])):
+        problems.append(f"row 1: the pit's floor goes from {lowest[0]:.2f} to {lowest[-1]:.2f} m")
+    # The floor moves only inside the piece the world moves: at its edge, where it meets the
+    # still one, it stays put (else a crack would open between them).
+    (x0, x1), (z0, z1) = cycle.DUG_PATCH
+    edge = [(x0 + (x1 - x0) * k / 40, z) for k in range(41) for z in (z0, z1)]
+    edge += [(x, z0 + (z1 - z0) * k / 40) for k in range(41) for x in (x0, x1)]
+    moved = max(abs(cycle.pit_surface(x, z, fronts) - cycle.pit_surface(x, z, keys[0][1]))
+                for x, z in edge for _, fronts in keys)
+    if moved > 0.005:
+        problems.append(f"row 1: the pit's floor moves {moved:.2f} m at the edge of the piece that moves")
+    return problems
+
+
+def row1_truck():
+    """The truck: at site speed, forwards but where it backs onto the dump place, its wheels
+    rolling the ground it covers, back where it started with the spokes as they were; its
+    body clear of the excavator, the heap and the pit on the way."""
+    problems, keys = [], cycle.truck_keys()
+    fastest = 0.0
+    for a, b in zip(keys, keys[1:]):
+        dt, dx, dz = b[0] - a[0], b[1] - a[1], b[2] - a[2]
+        run = math.hypot(dx, dz)
+        if dt <= 0 or run < 1e-6:
+            continue
+        heading = (a[3] + b[3]) / 2
+        ahead = dx * math.cos(heading) - dz * math.sin(heading)
+        backing = b[1] < cycle.LOOP_WEST + 0.01 and a[1] < cycle.LOOP_WEST + 0.01 and ahead < 0
+        if abs(ahead) < 0.9 * run or (ahead < 0 and not backing):
+            problems.append(f"row 1, {a[0]:.1f} s: the truck moves sideways or backwards")
+        speed = run / dt
+        fastest = max(fastest, speed)
+        if backing and speed > 2.0:
+            problems.append(f"row 1, {a[0]:.1f} s: the truck backs at {speed * 3.6:.0f} km/h")
+        turn = b[4] - a[4]
+        if abs(abs(turn) * truck_model.WHEEL_RADIUS - run) > 0.02 * run or abs(turn) >= math.pi \
+                or (turn < 0) != (ahead > 0):
+            problems.append(f"row 1, {a[0]:.1f} s: the wheels turn {turn:.2f} rad for {run:.2f} m")
+    if fastest > cycle.SITE_LIMIT:
+        problems.append(f"row 1: the truck reaches {fastest * 3.6:.0f} km/h")
+    first, last = keys[0], keys[-1]
+    if math.hypot(last[1] - first[1], last[2] - first[2]) > 0.01 or abs(math.sin((last[4] - first[4]) / 1)) > 1e-6 \
+            or abs(math.sin(last[3] - first[3])) > 1e-6:
+        problems.append("row 1: the truck does not come back to where it started, as it stood")
+    if any(math.hypot(k[1] - first[1], k[2] - first[2]) > 0.01 for k in keys if k[0] < cycle.TRUCK_LEAVES):
+        problems.append("row 1: the truck moves while it is loaded")
+    for i in range(SAMPLES + 1):
+        t = cycle.PERIOD * i / SAMPLES
+        state = row1_state(t)
+        corners = truck_corners(state, tipped=False)
+        body = [(corners[k][0], corners[k][2]) for k in (0, 1, 5, 4)]  # its foot, round the outline
+        heap = rectangle(cycle.HEAP[0], cycle.HEAP[1], state["heap"][0], state["heap"][0])
+        (px0, px1), (pz0, pz1) = cycle.DUG_PATCH
+        for what, area in (("the heap", heap), ("the pit", [(px0, pz0), (px1, pz0), (px1, pz1), (px0, pz1)]),
+                           ("the excavator", rectangle(0, 0, 3.0, 3.0))):
+            if overlap(body, area):
+                problems.append(f"row 1, {t:.1f} s: the truck runs into {what}")
+                break
+    return problems
+
+
+# ---------------------------------------------------------------- the rams
+
+
+def rams_hold_together():
+    """Over every angle its joint allows, each ram's rod stays in its barrel and never pokes
+    out behind it; the bucket's links meet with room to spare, their meeting point (the rod's
+    end) stays beside the stick, short of its end, and the bucket link clears the bucket's pin."""
+    problems = []
+    stick_end = excavator.PIVOTS["bucket"][:2]
+    length = math.hypot(*stick_end)
+    along, outward = (stick_end[0] / length, stick_end[1] / length), (-stick_end[1] / length, stick_end[0] / length)
+    if outward[0] < 0:
+        outward = (-outward[0], -outward[1])
+    links = excavator.BUCKET_LINKS
+    for name, anchor, _, barrel, rod, radius, _ in excavator.RAMS:
+        lo, hi = excavator.LIMITS[name]
+        for k in range(201):
+            angle = lo + (hi - lo) * k / 200
+            if name == "bucket":
+                lug = excavator.bucket_lug(angle)
+                gap = math.hypot(lug[0] - links["pin"][0], lug[1] - links["pin"][1])
+                if not abs(links["guide"] - links["link"]) + 0.05 < gap < links["guide"] + links["link"] - 0.05:
+                    problems.append(f"bucket at {angle:.2f}: the links barely meet ({gap:.2f} m from pin to lug)")
+                    continue
+            _, end = excavator.ram_span(name, angle)
+            span = math.hypot(end[0] - anchor[0], end[1] - anchor[1])
+            if not (0 <= span - rod and span - rod <= barrel - 0.1 and barrel <= span - 0.05):
+                problems.append(f"{name} at {angle:.2f}: a {rod} m rod and a {barrel} m barrel over {span:.2f} m")
+            if name != "bucket":
+                continue
+            u = end[0] * along[0] + end[1] * along[1]
+            v = end[0] * outward[0] + end[1] * outward[1]
+            # The stick narrows from 0.5 m at its pin to 0.32 m at its end.
+            half = (0.5 + (0.32 - 0.5) * u / length) / 2
+            if u > length - 0.05 or v < half + radius:
+                problems.append(f"bucket at {angle:.2f}: the rod's end is {u - length:+.2f} m from the stick's end, "
+                                f"{v - half:.2f} m off its side")
+            if point_segment_gap(stick_end, end, lug) < 0.18:
+                problems.append(f"bucket at {angle:.2f}: the bucket link passes through the bucket's pin")
     return problems
 
 
@@ -210,7 +568,7 @@ def truck_kept_clear(rule):
 
 CRANE_RATES = {"slew": 0.25, "trolley": 2.0, "hook": 1.5}  # the buttons' rates a second
 FRAME = 1 / 30
-LIMITS = {"slew": worlds.CRANE_SLEW, "trolley": worlds.CRANE_TROLLEY, "hook": worlds.CRANE_DROP}
+LIMITS = {"slew": site.CRANE_SLEW, "trolley": site.CRANE_TROLLEY, "hook": site.CRANE_DROP}
 
 
 def rectangle(x, z, half_length, half_width, turn=0.0):
@@ -243,19 +601,19 @@ def site_solids(env):
     """What stands on the site as the world draws it, named: the building's floor, columns
     and roof, the stack, the slab on it or on the roof, the crane's foot and mast, the parked
     truck."""
-    length, high, wide = machines.CRANE["slab"]
-    foot, height = machines.CRANE["foot"]
-    out = [("floor", solid(*worlds.FLOOR)), ("roof", solid(*worlds.ROOF)), ("stack", solid(*worlds.STACK)),
-           ("crane's foot", solid((foot, height, foot), (worlds.CRANE_AT[0], height / 2, worlds.CRANE_AT[2]))),
-           ("mast", solid((2 * machines.CRANE["mast_half"], machines.CRANE["top"], 2 * machines.CRANE["mast_half"]),
-                          (worlds.CRANE_AT[0], machines.CRANE["top"] / 2, worlds.CRANE_AT[2])))]
-    out += [(f"column at {middle[0]}, {middle[2]}", solid(size, middle)) for size, middle in worlds.COLUMNS]
-    x0, x1, z0, z1, top = worlds.PARKED_TRUCK
+    length, high, wide = crane_model.CRANE["slab"]
+    foot, height = crane_model.CRANE["foot"]
+    out = [("floor", solid(*site.FLOOR)), ("roof", solid(*site.ROOF)), ("stack", solid(*site.STACK)),
+           ("crane's foot", solid((foot, height, foot), (site.CRANE_AT[0], height / 2, site.CRANE_AT[2]))),
+           ("mast", solid((2 * crane_model.CRANE["mast_half"], crane_model.CRANE["top"], 2 * crane_model.CRANE["mast_half"]),
+                          (site.CRANE_AT[0], crane_model.CRANE["top"] / 2, site.CRANE_AT[2])))]
+    out += [(f"column at {middle[0]}, {middle[2]}", solid(size, middle)) for size, middle in site.COLUMNS]
+    x0, x1, z0, z1, top = site.PARKED_TRUCK
     out.append(("parked truck", ([(x0, z0), (x1, z0), (x1, z1), (x0, z1)], 0.0, top)))
-    stack_x, stack_z = worlds.STACK[1][0], worlds.STACK[1][2]
+    stack_x, stack_z = site.STACK[1][0], site.STACK[1][2]
     if env["stacked"] > 0.5:
-        area = rectangle(stack_x, stack_z, length / 2, wide / 2, worlds.slew_over(stack_x, stack_z))
-        out.append(("slab on the stack", (area, worlds.STACK_TOP, worlds.STACK_TOP + high)))
+        area = rectangle(stack_x, stack_z, length / 2, wide / 2, site.slew_over(stack_x, stack_z))
+        out.append(("slab on the stack", (area, site.STACK_TOP, site.STACK_TOP + high)))
     if env["laid"] > 0.5:
         x, y, z = env["laidAt"]
         area = rectangle(x, z, length / 2, wide / 2, env["laidTurn"][3])
@@ -267,13 +625,13 @@ def digger_profile():
     """How far the excavator reaches from its swing axis at or above each height, from its
     own model over its joints' limits: (heights, highest first; the reach above each)."""
     def spread(joint, n):
-        lo, hi = machines.LIMITS[joint]
+        lo, hi = excavator.LIMITS[joint]
         return [lo + (hi - lo) * k / n for k in range(n + 1)]
     points = []
     for boom in spread("boom", 8):
         for stick in spread("stick", 8):
             for bucket in spread("bucket", 8):
-                parts = machines.excavator_points({"boom": boom, "stick": stick, "bucket": bucket})
+                parts = excavator.points({"boom": boom, "stick": stick, "bucket": bucket})
                 points += [(y, math.hypot(x, z)) for x, y, z in parts.values()]
     # The upper structure turns round: its counterweight's and cab's corners too.
     points += [(1.14 + 1.3, math.hypot(2.7, 1.3)), (1.14 + 1.9, math.hypot(1.4, 1.3))]
@@ -297,27 +655,29 @@ def load_at(env):
     """What hangs from the hook for the script's pose: its footprint (the slab's, or the beam's
     and the slings') and its underside and top; the hook's place."""
     s, t, d = env["s"], env["t"], env["d"]
-    x, z = worlds.CRANE_AT[0] + t * math.cos(s), worlds.CRANE_AT[2] - t * math.sin(s)
-    hook = machines.CRANE["top"] + machines.CRANE["hook_top"] - d
-    length, high, wide = machines.CRANE["slab"]
-    beam = hook + machines.CRANE["beam"]
+    x, _, z = crane_model.over_ground(site.CRANE_AT, s, t)
+    hook = crane_model.CRANE["top"] + crane_model.CRANE["hook_top"] - d
+    length, high, wide = crane_model.CRANE["slab"]
+    beam = hook + crane_model.CRANE["beam"]
     if env["held"] > 0.5:
         return rectangle(x, z, length / 2, wide / 2, s), beam - high, hook, (x, z)
     return rectangle(x, z, 1.0, 0.1, s), beam, hook, (x, z)
+
+
+def point_segment_gap(p, a, b):
+    """The distance from the point p to the segment a-b, in a plane."""
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    k = max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dz) / max(dx * dx + dz * dz, 1e-12)))
+    return math.hypot(p[0] - a[0] - k * dx, p[1] - a[1] - k * dz)
 
 
 def segment_gap(polygon, a, b):
     """The least distance from a polygon on the ground to the segment a-b (0 if they cross)."""
     if overlap(polygon, [a, b, (b[0], b[1] + 1e-6), (a[0], a[1] + 1e-6)]):
         return 0.0
-
-    def point_segment(p, a, b):
-        dx, dz = b[0] - a[0], b[1] - a[1]
-        k = max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dz) / max(dx * dx + dz * dz, 1e-12)))
-        return math.hypot(p[0] - a[0] - k * dx, p[1] - a[1] - k * dz)
-    gaps = [point_segment(p, a, b) for p in polygon]
+    gaps = [point_segment_gap(p, a, b) for p in polygon]
     edges = list(zip(polygon, polygon[1:] + polygon[:1]))
-    gaps += [point_segment(q, p0, p1) for q in (a, b) for p0, p1 in edges]
+    gaps += [point_segment_gap(q, p0, p1) for q in (a, b) for p0, p1 in edges]
     return min(gaps)
 
 
@@ -330,13 +690,13 @@ def crane_clash(env, profile):
     ground = 0.0 if min(p[1] for p in foot) > -24 else 0.6
     if low < ground - 1e-6:
         return f"the load is {ground - low:.2f} m in the ground"
-    travel = machines.LIMITS["travel"]
-    dx, dz = worlds.SITE_DIGGER_AT[0], worlds.SITE_DIGGER_AT[2]
+    travel = excavator.LIMITS["travel"]
+    dx, dz = site.DIGGER_AT[0], site.DIGGER_AT[2]
     gap = segment_gap(foot, (dx + travel[0], dz), (dx + travel[1], dz))
     if gap < digger_reach_above(profile, low):
         return f"the load ({low:.2f} m up) is within the excavator's reach ({gap:.2f} m from its track)"
-    road_z = worlds.TRUCK_AT[2]
-    if any(abs(pz - road_z) < worlds.TRUCK_ROAD for _, pz in foot):
+    road_z = site.TRUCK_AT[2]
+    if any(abs(pz - road_z) < site.TRUCK_ROAD for _, pz in foot):
         return "the load is over the truck's road"
     return None
 
@@ -369,11 +729,11 @@ def crane_work():
     hook the slab, lift it clear, over the mark on the roof, lower, lay it. Every frame the
     load must be clear of what the world draws; then the refusals, and a long random drive."""
     problems = []
-    lift = worlds.site_lift()
+    lift = site.crane_rule()
     profile = digger_profile()
     env = lift.fields()
-    lo, hi = worlds.CRANE_SLEW
-    if not lo <= worlds.CRANE_START["slew"] <= hi:
+    lo, hi = site.CRANE_SLEW
+    if not lo <= site.CRANE_START["slew"] <= hi:
         problems.append("the crane's opening slew is outside its limits")
     clashes = []
 
@@ -390,8 +750,8 @@ def crane_work():
         if not condition:
             problems.append("crane: " + text)
 
-    stack = (worlds.STACK[1][0], worlds.STACK[1][2])
-    over = lambda x, z: (worlds.slew_over(x, z), math.hypot(x - worlds.CRANE_AT[0], z - worlds.CRANE_AT[2]))
+    stack = (site.STACK[1][0], site.STACK[1][2])
+    over = lambda x, z: (site.slew_over(x, z), math.hypot(x - site.CRANE_AT[0], z - site.CRANE_AT[2]))
     lowest, highest = LIMITS["hook"][1], LIMITS["hook"][0]  # the drops
     start = dict(env)
     # Over the excavator's reach the empty hook goes down only so far.
@@ -404,30 +764,30 @@ def crane_work():
     check(env["held"] == 1 and env["stacked"] == 0 and env.get("hookSlab") == 0 and env.get("slab") == -1,
           f"the hook lowered onto the slab on the stack did not take it (stopped {low:.2f} m up)")
     # The slab hangs where it lay.
-    check(abs(low - worlds.STACK_TOP) < 0.01, f"the slab is hooked {low - worlds.STACK_TOP:.2f} m off the stack")
+    check(abs(low - site.STACK_TOP) < 0.01, f"the slab is hooked {low - site.STACK_TOP:.2f} m off the stack")
     # Lowered again on the stack, it stays on the hook.
     drive("hook", lowest)
     check(env["held"] == 1, "the slab came off the hook on the stack")
 
     # A slab below the roof's top runs into the building neither by a slew nor by the trolley.
-    crane_top, slab_high = machines.CRANE["top"] + machines.CRANE["hook_top"], machines.CRANE["slab"][1]
+    crane_top, slab_high = crane_model.CRANE["top"] + crane_model.CRANE["hook_top"], crane_model.CRANE["slab"][1]
     hooked = dict(env)
-    drive("hook", crane_top + machines.CRANE["beam"] - slab_high - 2.0)
+    drive("hook", crane_top + crane_model.CRANE["beam"] - slab_high - 2.0)
     drive("trolley", 14.2)
     before = env["s"]
     drive("slew", hi)
-    check(env["s"] < worlds.slew_over(-4, -23) - 0.2 and env["s"] > before,
+    check(env["s"] < site.slew_over(-4, -23) - 0.2 and env["s"] > before,
           f"a slab 2 m up slewed from {before:.2f} to {env['s']:.2f} rad towards the building")
     drive("trolley", LIMITS["trolley"][0])
     check(env["t"] > 10, f"a slab 2 m up ran in to {env['t']:.2f} m, through the building")
 
     # Lowered from high up, the load stops on what is under it: (what, where, the slab or the
     # empty hook, the height it stops at). Off the mark the slab is not let go.
-    stops = [("the roof off the mark", (-1.5, -21.5), hooked, worlds.ROOF_TOP),
+    stops = [("the roof off the mark", (-1.5, -21.5), hooked, site.ROOF_TOP),
              ("the ground", (4.0, -22.0), start, 0.0),
              ("the rolling ground", (3.0, -27.0), start, 0.6),
-             ("the crane's foot", (worlds.CRANE_AT[0] + 2.5, worlds.CRANE_AT[2] + 1.7), start,
-              machines.CRANE["foot"][1]),
+             ("the crane's foot", (site.CRANE_AT[0] + 2.5, site.CRANE_AT[2] + 1.7), start,
+              crane_model.CRANE["foot"][1]),
              # The parked truck stands in the excavator's reach: the hook stops above that.
              ("the parked truck", (8.6, -15.5), start, next(k.top for k in lift.keeps if k.name == "excavator"))]
     for name, place, state, height in stops:
@@ -440,22 +800,22 @@ def crane_work():
               f"the {'slab' if state['held'] else 'hook'} lowered on {name} stops {low:.2f} m up"
               f"{'' if env['held'] == state['held'] else ', and it changed hands'}")
     env = dict(hooked)
-    for axis, target in (("hook", highest), ("slew", over(*worlds.MARK)[0]), ("trolley", over(*worlds.MARK)[1]),
+    for axis, target in (("hook", highest), ("slew", over(*site.MARK)[0]), ("trolley", over(*site.MARK)[1]),
                          ("hook", lowest)):
         drive(axis, target)
     check(env["held"] == 0 and env["laid"] == 1 and env.get("hookSlab") == -1 and env.get("slab") == 1,
           "the slab lowered onto the mark is not laid")
     if env["laid"] == 1:
         x, y, z = env["laidAt"]
-        check(math.hypot(x - worlds.MARK[0], z - worlds.MARK[1]) < crane.TOLERANCE * 1.5
-              and abs(y - worlds.ROOF_TOP - slab_high / 2) < 0.01,
+        check(math.hypot(x - site.MARK[0], z - site.MARK[1]) < crane.TOLERANCE * 1.5
+              and abs(y - site.ROOF_TOP - slab_high / 2) < 0.01,
               f"the slab lies at ({x:.2f}, {y:.2f}, {z:.2f}), not on the mark")
         check(abs(env["laidTurn"][3] - env["s"]) < 1e-9, "the laid slab is not turned as it hung")
     # Raised and lowered again, the empty hook stops on the laid slab.
     drive("hook", highest)
     drive("hook", lowest)
     low = load_at(env)[1]
-    check(abs(low - worlds.ROOF_TOP - slab_high) < 0.01, f"the empty hook stops {low:.2f} m up on the laid slab")
+    check(abs(low - site.ROOF_TOP - slab_high) < 0.01, f"the empty hook stops {low:.2f} m up on the laid slab")
 
     laid = env.get("laidAt", (math.nan,) * 3)
     # A long drive of random presses from the opening pose: the load stays clear throughout.
@@ -463,7 +823,7 @@ def crane_work():
     env = lift.fields()
     frames = 0
     for _ in range(600):
-        axis = rnd.choice(crane.AXES)
+        axis = rnd.choice(crane_model.AXES)
         frames += drive(axis, rnd.uniform(*LIMITS[axis]))
     problems += [f"crane: {c}" for c in clashes[:10]]
     if len(clashes) > 10:
@@ -474,65 +834,13 @@ def crane_work():
 
 def main():
     problems = simulators_work()
+    problems += rams_hold_together()
     problems += crane_work()
-    deepest = (0.0, None)
-    for i in range(SAMPLES + 1):
-        t = cycle.PERIOD * i / SAMPLES
-        parts = machines.excavator_points(cycle.excavator_at(t))
-        tip = parts["tip"]
-        gap = tip[1] - cycle.ground(tip[0], tip[2])
-        if gap < -TEETH_INTO_GROUND:
-            problems.append(f"{t:5.2f} s: the teeth are {-gap:.2f} m below the ground at "
-                            f"({tip[0]:.2f}, {tip[2]:.2f})")
-        deepest = min(deepest, (tip[1], t))
-        truck = truck_at(t)
-        for name in ("tip", "bucket", "load"):
-            point = parts[name]
-            if in_bed(point, truck, inner=False) and not in_bed(point, truck, inner=True) \
-                    and point[1] < machines.BED["top"]:
-                problems.append(f"{t:5.2f} s: the bucket's {name} passes through the bed's wall")
-            if in_bed(point, truck, inner=True) and point[1] < machines.BED["floor"]:
-                problems.append(f"{t:5.2f} s: the bucket's {name} is under the bed's floor")
-
-    # Work is done: the teeth go into the pit, and the load drops into the bed.
-    if deepest[0] > -0.3 * cycle.PIT_DEPTH:
-        problems.append(f"the teeth never go into the pit (lowest {deepest[0]:.2f} m)")
-    dump = next(t for t, pose in cycle.EXCAVATOR_KEYS if pose == cycle.DUMPED)
-    load = machines.excavator_points(cycle.excavator_at(dump))["load"]
-    if not in_bed(load, truck_at(dump), inner=True):
-        problems.append(f"at {dump} s the load empties at ({load[0]:.2f}, {load[2]:.2f}), outside the bed")
-    empties = next(t for t, v in cycle.BUCKET_LOAD_KEYS if t > 0 and v == 0)
-    fills = next(t for t, v in cycle.TRUCK_LOAD_KEYS if v == 1)
-    if not (empties <= fills + 0.5 and fills <= dump + 1):
-        problems.append(f"the bed fills at {fills} s, the bucket empties at {empties} s, over it at {dump} s")
-
-    # The truck: parked while loaded, then a trip at site speed, forwards, with rolling wheels.
-    keys = cycle.truck_keys()
-    fastest = 0.0
-    for a, b in zip(keys, keys[1:]):
-        dt = b[0] - a[0]
-        dx, dz = b[1] - a[1], b[2] - a[2]
-        run = math.hypot(dx, dz)
-        if dt <= 0 or run < 1e-6:
-            continue
-        fastest = max(fastest, run / dt)
-        # Forwards: the way it moves is the way it faces (Ry(heading) turns +X to cos, -sin).
-        heading = (a[3] + b[3]) / 2
-        if dx * math.cos(heading) - dz * math.sin(heading) < 0.9 * run:
-            problems.append(f"{a[0]:.1f} s: the truck moves sideways or backwards")
-        turn = abs(b[4] - a[4])
-        if abs(turn * machines.WHEEL_RADIUS - run) > 0.02 * run or turn >= math.pi:
-            problems.append(f"{a[0]:.1f} s: the wheels turn {turn:.2f} rad for {run:.2f} m")
-    if fastest > cycle.TRUCK_TOP_SPEED:
-        problems.append(f"the truck reaches {fastest * 3.6:.0f} km/h")
-    away = lambda k: math.hypot(k[1] - keys[0][1], k[2] - keys[0][2]) > 0.01
-    if any(away(k) for k in keys if k[0] <= dump + 1):
-        problems.append("the truck moves while it is loaded")
-    if away(keys[-1]):
-        problems.append("the truck does not come back to where it is loaded")
-
-    print(f"{SAMPLES + 1} moments of a {cycle.PERIOD:.0f} s cycle: teeth down to {deepest[0]:.2f} m "
-          f"at {deepest[1]:.1f} s; truck up to {fastest * 3.6:.1f} km/h")
+    problems += row1_bucket_clear() + row1_earth() + row1_busy() + row1_truck() + row1_in_sight()
+    problems += views_look_where_told()
+    steps = sum(1 for (_, a), (_, b) in zip(cycle.BED_LOAD_KEYS, cycle.BED_LOAD_KEYS[1:]) if b[1] > a[1] + 0.05)
+    print(f"row 1: a {cycle.PERIOD} s cycle; {steps} buckets a load; the truck away "
+          f"{cycle.TRUCK_LEAVES:.1f}-{cycle.TRUCK_BACK:.1f} s, tipping at x {cycle.LOOP_WEST - cycle.SPUR:.1f}")
     for line in problems[:20]:
         print(line)
     if len(problems) > 20:

@@ -2,10 +2,9 @@
 // panel draws (painted into a memory bitmap through WM_PRINTCLIENT), the click rule's verdicts
 // as the thumbnails and the close button act on them, the tooltips and the pointers.
 #include "Converted.h"
+#include "FormFixture.h"
 #include "MainForm.h"
 #include "ModelCatalogue.h"
-#include "RecordingDesktop.h"
-#include "TempDir.h"
 #include "WideText.h"
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
+#include <oleacc.h>
 #include <string>
 #include <vector>
 
@@ -104,17 +104,9 @@ LPARAM At(int x, int y)
 class TControls : public testing::Test
 {
 protected:
-    TControls()
-    {
-        for (const TModelEntry& row : ModelCatalogue::Rows)
-            dir_.Write(std::string(row.DescriptionPath),
-                       "about " + std::string(row.DescriptionKey));
-        form_ = std::make_unique<TMainForm>(desktop_);
-    }
-
     void Load(const std::string& bytes)
     {
-        dir_.Write("data/file3.diz", bytes);
+        fixture_.Dir.Write("data/file3.diz", bytes);
         ::SendMessageW(form_->Image3.Handle(), WM_MOUSEMOVE, 0, At(5, 5));
     }
 
@@ -131,9 +123,9 @@ protected:
         return metrics.tmAveCharWidth;
     }
 
-    TTempCurrentDir dir_;
-    TRecordingDesktop desktop_;
-    std::unique_ptr<TMainForm> form_;
+    TFormFixture<TMainForm> fixture_{{"about file1", "about file2", "about file3", "about file4"}};
+    TMainForm* const form_ = &fixture_.Form;
+    TRecordingDesktop& desktop_ = fixture_.Desktop;
 };
 
 // Each row's ink sits in the middle of the panel: as much room on its left as on its right, to a
@@ -283,6 +275,80 @@ TEST_F(TControls, PointersFollowTheControls)
     EXPECT_EQ(pointerOver(form_->Image1), hand);
     EXPECT_EQ(pointerOver(form_->Image4), hand);
     EXPECT_EQ(pointerOver(form_->Memo1), arrow);
+}
+
+// Each control answers assistive technology for itself, by its record's role: a button by its
+// tooltip, whose default action is its click, run from the loop; the panel by the rows it shows;
+// the background hidden.
+TEST_F(TControls, EachControlAnswersForItself)
+{
+    ASSERT_HRESULT_SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    {
+        const auto object = [](const TWindow& control) {
+            IAccessible* accessible = nullptr;
+            EXPECT_HRESULT_SUCCEEDED(
+                ::AccessibleObjectFromWindow(control.Handle(), OBJID_CLIENT, __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&accessible)));
+            return std::unique_ptr<IAccessible, void (*)(IAccessible*)>(
+                accessible, [](IAccessible* used) { used->Release(); });
+        };
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        const auto said = [&](IAccessible& accessible, auto method) {
+            BSTR text = nullptr;
+            (accessible.*method)(self, &text);
+            std::wstring taken = text ? std::wstring(text, ::SysStringLen(text)) : L"(none)";
+            ::SysFreeString(text);
+            return taken;
+        };
+        const auto role = [&](IAccessible& accessible) {
+            VARIANT found{};
+            accessible.get_accRole(self, &found);
+            return found.lVal;
+        };
+        const auto state = [&](IAccessible& accessible) {
+            VARIANT found{};
+            accessible.get_accState(self, &found);
+            return found.lVal;
+        };
+
+        const auto background = object(form_->bground);
+        EXPECT_EQ(role(*background), ROLE_SYSTEM_GRAPHIC);
+        EXPECT_TRUE(state(*background) & STATE_SYSTEM_INVISIBLE);
+
+        const auto panel = object(form_->Memo1);
+        Load("one\r\ntwo");
+        EXPECT_EQ(role(*panel), ROLE_SYSTEM_STATICTEXT);
+        EXPECT_EQ(said(*panel, &IAccessible::get_accName), L"one\r\ntwo");
+        EXPECT_EQ(said(*panel, &IAccessible::get_accValue), L"one\r\ntwo");
+        EXPECT_EQ(state(*panel) & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_READONLY),
+                  STATE_SYSTEM_READONLY);
+        EXPECT_TRUE(FAILED(panel->accDoDefaultAction(self))); // nothing to press
+
+        const auto exit = object(form_->Exit);
+        EXPECT_EQ(role(*exit), ROLE_SYSTEM_PUSHBUTTON);
+        EXPECT_EQ(said(*exit, &IAccessible::get_accName), L"Закрыть");
+
+        const TImage* const thumbnails[] = {&form_->Image1, &form_->Image2, &form_->Image3,
+                                            &form_->Image4};
+        for (int row = 1; row <= 4; ++row) {
+            SCOPED_TRACE("Image" + std::to_string(row));
+            const auto button = object(*thumbnails[row - 1]);
+            EXPECT_EQ(role(*button), ROLE_SYSTEM_PUSHBUTTON);
+            EXPECT_EQ(said(*button, &IAccessible::get_accName),
+                      Wide(ModelCatalogue::Row(row).Hint));
+            EXPECT_FALSE(state(*button) & STATE_SYSTEM_FOCUSABLE);
+            // Pressed, it clicks from the loop, once the request has been answered.
+            desktop_.Requests.clear();
+            EXPECT_EQ(button->accDoDefaultAction(self), S_OK);
+            EXPECT_TRUE(desktop_.Requests.empty());
+            Pump();
+            ASSERT_EQ(desktop_.Requests.size(), 1u);
+            EXPECT_EQ(desktop_.Requests[0].ModelPath, ModelCatalogue::Row(row).ModelPath);
+        }
+    }
+    ::CoUninitialize();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Background.h"
 
+#include "Identity.h"
 #include "Palette.h"
 
 #include <QFont>
@@ -27,11 +28,14 @@ const QRect bandBox(QPoint(8, 66), QPoint(591, 377));
 const QRect logoBox(QPoint(9, 8), QPoint(290, 56));
 const QRect creditBox(QPoint(372, 385), QPoint(586, 394));
 
-const QString logotype = QStringLiteral("ЛОТМИР");
-const QString logotypeEnd = QStringLiteral("А");
+// The vendor's name, its last letter in gold.
+const QString vendor =
+    QString::fromUtf8(Identity::Vendor.data(), qsizetype(Identity::Vendor.size()));
+const QString logotype = vendor.chopped(1);
+const QString logotypeEnd = vendor.right(1);
 const QString sloganFirst = QStringLiteral("ПЕРВЫЙ ");
 const QString sloganRest = QStringLiteral("ЛОТМИРНЫЙ!");
-const QString credit = QStringLiteral("© ЛОТМИРА · 3D модели строительной техники");
+const QString credit = QStringLiteral("© %1 · 3D модели строительной техники").arg(vendor);
 
 // Sizes in pixels, so the picture does not depend on the screen's dots per inch.
 QFont font(const QString& family, int pixelSize, bool bold)

@@ -1,5 +1,6 @@
 #include "Mark.h"
 
+#include "Identity.h"
 #include "Palette.h"
 
 #include <QList>
@@ -73,13 +74,15 @@ QByteArray markSvg()
                                               number(shape[i].x()), number(shape[i].y()));
         path += QStringLiteral(" Z ");
     }
-    const QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" "
-                                       "width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">\n"
-                                       "  <title>3D Модели</title>\n"
-                                       "  <path fill=\"#000080\" stroke=\"none\" d=\"%1\"/>\n"
-                                       "</svg>\n")
-                            .arg(path.trimmed());
+    const QString svg =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" "
+                       "width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">\n"
+                       "  <title>%1</title>\n"
+                       "  <path fill=\"#000080\" stroke=\"none\" d=\"%2\"/>\n"
+                       "</svg>\n")
+            .arg(QString::fromUtf8(Identity::Title.data(), qsizetype(Identity::Title.size())),
+                 path.trimmed());
     return svg.toUtf8();
 }
 

@@ -8,7 +8,7 @@ reaching past its ends just enough that the joints of a polyline close without e
 """
 import math
 
-from vrml import num, shape, transform, vec
+from vrml.build import faces, ink, shape, transform
 
 STROKE = 0.9        # stroke width, grid units
 GAP = 1.7           # space between two glyphs' strokes, grid units
@@ -217,35 +217,16 @@ def layout(lines, justify="MIDDLE"):
     return out
 
 
-def lettering(lines, justify="MIDDLE"):
+def lettering(lines, justify="MIDDLE", DEF=None):
     """An IndexedFaceSet drawing `lines` in grid units (scale it by `scale(size)`)."""
-    points, index = [], []
-    for quad in layout(lines, justify):
-        index.append(" ".join(str(len(points) + k) for k in range(4)) + " -1")
-        points += quad
-    point = ",".join(f"{num(x)} {num(y)} 0" for x, y in points)
-    return ("IndexedFaceSet {\n"
-            "    convex TRUE\n"
-            f"    coord Coordinate {{ point [ {point} ] }}\n"
-            f"    coordIndex [ {' '.join(index)} ]\n  }}")
-
-
-def first_baseline(lines, size, middle):
-    """Where the first baseline goes for the block of `lines` to be centred on `middle`."""
-    k = scale(size)
-    top, bottom = CAP * k, (len(lines) - 1) * size + DESCENDER * k
-    return middle + (top + bottom) / 2 - top
+    quads = layout(lines, justify)
+    return faces([(x, y, 0) for quad in quads for x, y in quad],
+                 [[4 * n + k for k in range(4)] for n in range(len(quads))], convex=True, DEF=DEF)
 
 
 def scale(size):
     """The Transform scale that turns grid units into a Text node's `size` spacing."""
     return CAP_PER_SIZE * size / CAP
-
-
-def ink(color):
-    """A material that shows `color` whatever the light: text reads in sun and in shade."""
-    return (f"Material {{ diffuseColor 0 0 0 specularColor 0 0 0 "
-            f"emissiveColor {vec(*color)} }}")
 
 
 def text(lines, size, color, justify="MIDDLE"):

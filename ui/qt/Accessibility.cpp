@@ -1,41 +1,41 @@
 #include "Accessibility.h"
 
 #include "Controls.h"
-#include "Converted.h"
 #include "MainForm.h"
 
 #include <QAccessibleWidget>
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <utility>
 
 namespace {
 
-bool IsBackground(const QObject* control)
+// Whether the control says anything to someone who cannot see it.
+bool Speaks(const TControl* control)
 {
-    return control->objectName() == ToQString(Layout::Background.Control.Name);
+    return control && control->Record().Role != Layout::TRole::Decoration;
 }
 
 // A second action of a thumbnail: what the pointer does by resting on it.
 const QString ShowDescriptionAction = QStringLiteral("ShowDescription");
 
-// Runs an event of a control from the event loop, after the assistive technology's request has
-// been answered: a handler may open a modal error box or close the window.
-void Later(QWidget* control, std::function<void()> event)
+// Raises an event of a control from the event loop, after the assistive technology's request
+// has been answered: a handler may open a modal error box or close the window.
+void Later(TControl* control, Layout::TControlEvent event)
 {
-    QMetaObject::invokeMethod(control, std::move(event), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        control, [control, event] { emit control->Event(event); }, Qt::QueuedConnection);
 }
 
-// A control that the pointer clicks: a push button named by its hint. Press runs the control's
-// click, and a thumbnail's ShowDescription its pointer-move, the same events the pointer raises.
+// A control that the pointer clicks: a push button named by its hint. Press raises the control's
+// click, and ShowDescription, where its pointer movement runs a handler (a thumbnail's), its
+// pointer-move: the same events the pointer raises.
 class TAccessibleButton : public QAccessibleWidget
 {
 public:
-    TAccessibleButton(QWidget* control, std::function<void()> click,
-                      std::function<void()> show = {})
-        : QAccessibleWidget(control, QAccessible::Button), click_(std::move(click)),
-          show_(std::move(show))
+    explicit TAccessibleButton(TControl* control)
+        : QAccessibleWidget(control, QAccessible::Button),
+          showsDescription_(control->Record().OnMouseMove != nullptr)
     {}
 
     QString text(QAccessible::Text kind) const override
@@ -51,7 +51,7 @@ public:
     QStringList actionNames() const override
     {
         QStringList names{pressAction()};
-        if (show_)
+        if (showsDescription_)
             names << ShowDescriptionAction;
         return names;
     }
@@ -65,19 +65,18 @@ public:
 
     void doAction(const QString& action) override
     {
+        auto* const control = static_cast<TControl*>(widget());
         if (action == pressAction())
-            Later(widget(), click_);
-        else if (action == ShowDescriptionAction && show_)
-            Later(widget(), show_);
+            Later(control, Layout::TControlEvent::Click);
+        else if (action == ShowDescriptionAction && showsDescription_)
+            Later(control, Layout::TControlEvent::MouseMove);
     }
 
 private:
-    const std::function<void()> click_;
-    const std::function<void()> show_;
+    const bool showsDescription_;
 };
 
-// The window, named by its title, with every control but the background picture, which says
-// nothing to someone who cannot see it.
+// The window, named by its title, with every control its role announces.
 class TAccessibleWindow : public QAccessibleWidget
 {
 public:
@@ -104,16 +103,16 @@ private:
     QList<QWidget*> Announced() const
     {
         QList<QWidget*> controls;
-        for (QWidget* control : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!control->isWindow() && !IsBackground(control))
+        for (TControl* control : widget()->findChildren<TControl*>(Qt::FindDirectChildrenOnly)) {
+            if (Speaks(control))
                 controls << control;
         }
         return controls;
     }
 };
 
-// The panel as read-only text: the rows it shows, a line each, so that what is read costs no
-// more than what is drawn, however long the description. Each new text is reported as it comes.
+// The panel as read-only text: what the panel view reads aloud, with the line break of Qt's text
+// interface. Each new text is reported as it comes.
 class TAccessiblePanel : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
@@ -174,7 +173,7 @@ public:
     void scrollToSubstring(int, int) override {}
 
 private:
-    QString Shown() const { return static_cast<TMemo*>(widget())->Rows().join(QLatin1Char('\n')); }
+    QString Shown() const { return static_cast<TMemo*>(widget())->ReadAloud(u"\n"); }
 
     // Read when first asked for: the panel may be asked about while it is being built.
     const QString& Text() const
@@ -201,22 +200,24 @@ bool Is(const QString& key, const QMetaObject& type)
     return key == QLatin1String(type.className());
 }
 
+// Each control by the role its record names; the background is left to Qt's plain widget, which
+// the window does not announce.
 QAccessibleInterface* AccessibleControl(const QString& key, QObject* object)
 {
     if (Is(key, TMainForm::staticMetaObject))
         return new TAccessibleWindow(static_cast<QWidget*>(object));
-    if (Is(key, TMemo::staticMetaObject))
-        return new TAccessiblePanel(static_cast<TMemo*>(object));
-    if (Is(key, TSpeedButton::staticMetaObject)) {
-        auto* const button = static_cast<TSpeedButton*>(object);
-        return new TAccessibleButton(button, [button] { button->click(); });
-    }
-    if (Is(key, TImage::staticMetaObject)) {
-        auto* const image = static_cast<TImage*>(object);
-        if (IsBackground(image))
-            return nullptr; // left out of the window's controls
-        return new TAccessibleButton(
-            image, [image] { emit image->Click(); }, [image] { emit image->MouseMove(); });
+    if (!Is(key, TControl::staticMetaObject))
+        return nullptr;
+    auto* const control = static_cast<TControl*>(object);
+    switch (control->Record().Role) {
+    case Layout::TRole::PushButton:
+        return new TAccessibleButton(control);
+    case Layout::TRole::ReadOnlyText:
+        if (auto* const panel = qobject_cast<TMemo*>(control))
+            return new TAccessiblePanel(panel);
+        break;
+    case Layout::TRole::Decoration:
+        break;
     }
     return nullptr;
 }

@@ -2,28 +2,15 @@
 
 #include "Accessibility.h"
 #include "Converted.h"
+#include "ErrorBox.h"
 #include "Identity.h"
-#include "MainForm.h"
-#include "TooltipCursor.h"
+#include "Tooltips.h"
 
-#include <QMessageBox>
-#include <QProxyStyle>
+#include <QIcon>
+#include <QWidget>
 #include <exception>
 
 namespace {
-
-// The platform's tooltip pause, instead of the toolkit's own.
-class THintStyle : public QProxyStyle
-{
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_ToolTip_WakeUpDelay)
-            return Layout::HintPauseMs;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 // The sizes a window icon is shown at; larger ones come from the installed icon theme.
 QIcon ApplicationIcon()
@@ -32,17 +19,6 @@ QIcon ApplicationIcon()
     for (const int size : {MODELMENU_WINDOW_ICON_SIZES})
         icon.addFile(QStringLiteral(":/assets/icon%1.png").arg(size));
     return icon;
-}
-
-// The window that owns the error box, so that window systems that place boxes by their owner
-// (a Wayland compositor has no other way) keep it with the menu.
-QWidget* MainWindow()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<TMainForm*>(window))
-            return window;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -56,10 +32,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationDisplayName(ToQString(Identity::Title));
     setApplicationVersion(ToQString(Identity::Version));
     setWindowIcon(ApplicationIcon());
-    setStyle(new THintStyle); // the application takes ownership
-    installEventFilter(&hints_);
+    InstallTooltips(*this);
     InstallAccessibility();
-    installEventFilter(new TTooltipCursor(this));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
@@ -67,20 +41,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        ReportException(std::current_exception());
+        QWidget* const widget =
+            receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
+        ReportError(widget ? widget->window() : nullptr, std::current_exception());
     }
     return true;
-}
-
-void TApplication::ReportException(std::exception_ptr error) noexcept
-{
-    // Messages carry file names, which are bytes in the locale's encoding. They are shown as
-    // they are: a name holding markup must not be taken for markup.
-    QMessageBox box(QMessageBox::Critical, applicationDisplayName(),
-                    QString::fromLocal8Bit(Identity::ErrorText(std::move(error))), QMessageBox::Ok,
-                    MainWindow());
-    box.setTextFormat(Qt::PlainText);
-    // Application-modal: the main window takes no pointer input until the box is dismissed.
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "Controls.h"
-
 #include <QApplication>
-#include <exception>
 
-// The application object: its title, its tooltips and its error report.
+// The application object: its identity, its tooltips, its accessibility, and the error box for
+// anything that throws out of an event.
 class TApplication : public QApplication
 {
     Q_OBJECT
@@ -13,24 +11,7 @@ class TApplication : public QApplication
 public:
     TApplication(int& argc, char** argv);
 
-    // Runs an event handler the way the loop runs them all: an exception that leaves it is
-    // reported in the error box, then the loop carries on and nothing is reset. Handlers are run
-    // through this so that no exception unwinds through Qt's event dispatch, whose frames skip
-    // their clean-up when an exception passes (and so leak).
-    template <class THandler> static void RunHandler(THandler&& handler) noexcept
-    {
-        try {
-            handler();
-        } catch (...) {
-            ReportException(std::current_exception());
-        }
-    }
-
-    // The backstop for anything else that throws out of an event.
+    // Handlers report their own errors (RunHandler); this is the backstop for anything else that
+    // throws out of an event.
     bool notify(QObject* receiver, QEvent* event) override;
-
-private:
-    static void ReportException(std::exception_ptr error) noexcept;
-
-    THintFilter hints_;
 };

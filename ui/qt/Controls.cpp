@@ -2,11 +2,9 @@
 
 #include "Converted.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
-#include <QToolTip>
 
 namespace {
 
@@ -19,7 +17,7 @@ QString FromUtf16(std::u16string_view text)
 } // namespace
 
 TControl::TControl(const Layout::TControlLayout& layout, QWidget* parent)
-    : QWidget(parent), clicks_(layout.DoubleClick)
+    : QWidget(parent), record_(layout), clicks_(layout.DoubleClick)
 {
     setObjectName(ToQString(layout.Name));
     setGeometry(ToQRect(layout.Bounds));
@@ -34,7 +32,7 @@ void TControl::Feed(TClickRule::TEvent event)
 {
     const bool wasDown = Down();
     if (clicks_.Feed(event))
-        emit Click();
+        emit Event(Layout::TControlEvent::Click);
     if (Down() != wasDown)
         update();
 }
@@ -50,7 +48,7 @@ void TControl::mouseMoveEvent(QMouseEvent* event)
     PointerAt(event);
     if (Down() != wasDown)
         update();
-    emit MouseMove();
+    emit Event(Layout::TControlEvent::MouseMove);
 }
 
 void TControl::mousePressEvent(QMouseEvent* event)
@@ -157,6 +155,11 @@ QStringList TMemo::Rows() const
     return rows;
 }
 
+QString TMemo::ReadAloud(std::u16string_view lineBreak) const
+{
+    return FromUtf16(view_.ReadAloud(*this, lineBreak));
+}
+
 TPanelCanvas::TFontFacts TMemo::FontFacts() const
 {
     const QFontMetrics metrics = fontMetrics();
@@ -177,17 +180,4 @@ void TMemo::paintEvent(QPaintEvent*)
     for (const TPanelPiece& piece : view_.Pieces(*this))
         painter.drawText(QRect(piece.Left, piece.Top, width() - piece.Left, height),
                          Qt::AlignLeft | Qt::AlignTop, FromUtf16(piece.Text));
-}
-
-bool THintFilter::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
-        return QObject::eventFilter(watched, event);
-    auto* const widget = static_cast<QWidget*>(watched);
-    const QString hint = widget->toolTip();
-    if (hint.isEmpty())
-        return false;
-    const auto* const help = static_cast<QHelpEvent*>(event);
-    QToolTip::showText(help->globalPos(), hint, widget, widget->rect(), Layout::HintHideMs);
-    return true;
 }

@@ -19,9 +19,10 @@ class TControl : public QWidget
 public:
     TControl(const Layout::TControlLayout& layout, QWidget* parent);
 
+    const Layout::TControlLayout& Record() const noexcept { return record_; }
+
 signals:
-    void MouseMove();
-    void Click();
+    void Event(Layout::TControlEvent event);
 
 protected:
     // Pressed, with the pointer on the control.
@@ -37,6 +38,7 @@ private:
     void Feed(TClickRule::TEvent event);
     void PointerAt(const QMouseEvent* event);
 
+    Layout::TControlLayout record_;
     TClickRule clicks_;
     bool pointerInside_ = false;
 };
@@ -68,8 +70,6 @@ public:
 
     const QString& text() const noexcept { return caption_; }
     bool isDown() const noexcept { return Down(); }
-    // A click given by other means than the pointer (assistive technology), as a button takes it.
-    void click() { emit Click(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -95,6 +95,9 @@ public:
     // The rows on show as drawn, from the top; the last may be cut by the bottom edge.
     QStringList Rows() const;
 
+    // What assistive technology reads: the rows on show, joined by `lineBreak`.
+    QString ReadAloud(std::u16string_view lineBreak) const;
+
 signals:
     void TextChanged();
 
@@ -106,14 +109,4 @@ private:
     int Measure(std::u16string_view text) const override;
 
     TPanelView view_;
-};
-
-// Shows tooltips with the menu's own timing, in the system's tooltip colours.
-class THintFilter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };

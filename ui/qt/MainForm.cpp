@@ -1,8 +1,8 @@
 #include "MainForm.h"
 
-#include "Application.h"
 #include "Converted.h"
-#include "ModelCatalogue.h"
+#include "ErrorBox.h"
+#include "ErrorText.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,7 +12,7 @@ TMainForm::TMainForm(TDesktop& desktop, QWidget* parent)
       bground(new TImage(Layout::Background, this)),
       Exit(new TSpeedButton(Layout::ExitButton, this)), Image1(CreateThumbnail(1)),
       Image2(CreateThumbnail(2)), Image3(CreateThumbnail(3)), Image4(CreateThumbnail(4)),
-      Memo1(new TMemo(Layout::Panel, this)), desktop_(desktop), controller_(*Memo1)
+      Memo1(new TMemo(Layout::Panel, this)), handlers_(*this, *Memo1, desktop)
 {
     setObjectName(QStringLiteral("MainForm"));
     setFixedSize(Layout::Window.Width, Layout::Window.Height);
@@ -27,7 +27,7 @@ TMainForm::TMainForm(TDesktop& desktop, QWidget* parent)
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
     // On X11 the taskbar and window switchers show the window title, so the window carries
-    // the application title; having no title bar, the form's own caption is never seen.
+    // the application title.
     setWindowTitle(QGuiApplication::applicationDisplayName());
 
     for (TControl* control : findChildren<TControl*>(Qt::FindDirectChildrenOnly))
@@ -40,39 +40,27 @@ TMainForm::TMainForm(TDesktop& desktop, QWidget* parent)
 
 TImage* TMainForm::CreateThumbnail(int row)
 {
-    return new TImage(Layout::Thumbnail(ModelCatalogue::Row(row)), this);
+    return new TImage(Layout::Thumbnails.at(static_cast<std::size_t>(row - 1)), this);
 }
 
-// Each event the table binds runs its handler as the event loop runs handlers; a control whose
-// pointer movement counts sees moves without a pressed button too.
+// A control's events run its record's handlers as the event loop runs handlers; a control whose
+// pointer movement runs one sees moves without a pressed button too.
 void TMainForm::Wire(TControl* control)
 {
-    const QByteArray name = control->objectName().toUtf8();
-    const auto handler = [this, &name](Layout::TControlEvent event) -> std::function<void()> {
-        const auto bound = Layout::HandlerFor<TMainForm>(name.toStdString(), event);
-        if (!bound)
-            return {};
-        return [this, bound] { TApplication::RunHandler([this, bound] { (this->*bound)(); }); };
-    };
-    if (const auto onMove = handler(Layout::TControlEvent::MouseMove)) {
-        control->setMouseTracking(true);
-        connect(control, &TControl::MouseMove, this, onMove);
-    }
-    if (const auto onClick = handler(Layout::TControlEvent::Click))
-        connect(control, &TControl::Click, this, onClick);
+    control->setMouseTracking(control->Record().OnMouseMove != nullptr);
+    connect(control, &TControl::Event, this, [this, control](Layout::TControlEvent event) {
+        if (const THandler handler = control->Record().HandlerOf(event))
+            RunHandler([this, handler] { (handlers_.*handler)(); },
+                       [this](std::exception_ptr error) { ReportError(this, error); });
+    });
 }
 
-void TMainForm::ExitClick()
+TNativeHandle TMainForm::NativeHandle() const
+{
+    return static_cast<TNativeHandle>(winId());
+}
+
+void TMainForm::Close()
 {
     close();
-}
-
-void TMainForm::ImageMouseMove(int row)
-{
-    controller_.ShowDescription(ModelCatalogue::Row(row));
-}
-
-void TMainForm::ImageClick(int row)
-{
-    OpenModel(ModelCatalogue::Row(row), static_cast<TNativeHandle>(winId()), desktop_);
 }

@@ -1,17 +1,14 @@
 #pragma once
 
 #include "Controls.h"
-#include "DescriptionController.h"
-#include "ModelOpener.h"
-#include "ThumbnailHandlers.h"
+#include "FormHandlers.h"
 
 #include <QWidget>
-#include <functional>
 
 // The menu's one window: background, four thumbnails, the description panel and a close button.
 // Its controls are created from the layout table in painting order and owned by the window;
-// their events are wired to the handlers by the layout's event table.
-class TMainForm : public QWidget, public TThumbnailHandlers<TMainForm>
+// each control's events run the handlers its record names.
+class TMainForm : public QWidget, private TFormWindow
 {
     Q_OBJECT
 
@@ -26,16 +23,11 @@ public:
     TImage* const Image4;
     TMemo* const Memo1;
 
-    // The close button's handler; the thumbnails' come with TThumbnailHandlers.
-    void ExitClick();
-
 private:
-    friend TThumbnailHandlers<TMainForm>;
-    void ImageMouseMove(int row);
-    void ImageClick(int row);
+    TNativeHandle NativeHandle() const override;
+    void Close() override;
     TImage* CreateThumbnail(int row);
     void Wire(TControl* control);
 
-    TDesktop& desktop_;
-    TDescriptionController controller_;
+    TFormHandlers handlers_;
 };

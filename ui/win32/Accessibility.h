@@ -1,16 +1,12 @@
 #pragma once
 
 #include "Apartment.h"
-#include "Window.h"
+#include "Layout.h"
 
-#include <functional>
-#include <list>
 #include <memory>
 #include <oleacc.h>
 #include <string>
-#include <string_view>
 #include <type_traits>
-#include <vector>
 #include <windows.h>
 
 // What screen readers and other assistive technology read of the window's controls, through
@@ -55,33 +51,41 @@ private:
     TApartment apartment_;
 };
 
-// One control as assistive technology sees it. Answers the control's WM_GETOBJECT from its
-// creation to its end; the object handed out outlives it only as an empty shell.
+// What a control tells assistive technology of itself.
+class TAccessibleSource
+{
+public:
+    // Its name now (a text's value too), read at each request.
+    virtual std::wstring AccessibleText() const = 0;
+    // Runs its click, as the pointer does, once the request has been answered.
+    virtual void Press() = 0;
+
+protected:
+    ~TAccessibleSource() = default;
+};
+
+// One control as assistive technology sees it, by the role its record names. The control
+// hands it its WM_GETOBJECT from its creation to its end; the object handed out outlives it only
+// as an empty shell.
 class TAccessibleControl
 {
 public:
-    enum TKind {
-        Decoration, // not announced: a picture behind the others
-        Button,     // a push button whose default action is the control's click
-        Text,       // read-only text
-    };
-    // The name now, read at each request.
-    using TName = std::function<std::wstring()>;
-
-    TAccessibleControl(TWindow& control, TKind kind, TName name, TAccessibilityRuntime& runtime);
+    TAccessibleControl(Layout::TRole role, TAccessibleSource& source) noexcept;
     ~TAccessibleControl();
     TAccessibleControl(const TAccessibleControl&) = delete;
     TAccessibleControl& operator=(const TAccessibleControl&) = delete;
 
-    // The answer to WM_GETOBJECT: the control's client area is this control's object; for any
-    // other object the system answers.
-    LRESULT Answer(WPARAM flags, LPARAM objectId);
+    // The answer to WM_GETOBJECT for the control's window: its client area is this control's
+    // object; for any other object the system answers.
+    LRESULT Answer(HWND control, WPARAM flags, LPARAM objectId);
+
+    // Tells assistive technology that the control's text has changed.
+    static void AnnounceChange(HWND control) noexcept;
 
     const TAccessibilityRuntime& Runtime() const noexcept { return runtime_; }
-    TKind Kind() const noexcept { return kind_; }
-    std::wstring Name() const { return name_ ? name_() : std::wstring(); }
-    // Clicks the control, as the pointer does.
-    void Press() const;
+    Layout::TRole Role() const noexcept { return role_; }
+    std::wstring Text() const { return source_.AccessibleText(); }
+    void Press() const { source_.Press(); }
 
 private:
     struct TRelease
@@ -89,29 +93,9 @@ private:
         void operator()(TAccessibleObject* object) const noexcept;
     };
 
-    TWindow& control_;
-    TKind kind_;
-    TName name_;
-    TAccessibilityRuntime& runtime_;
+    // Before the object, so that it is let go after the object is cut off.
+    TAccessibilityRuntime runtime_;
+    Layout::TRole role_;
+    TAccessibleSource& source_;
     std::unique_ptr<TAccessibleObject, TRelease> object_;
 };
-
-// The controls of one window that assistive technology reads, each answering for itself.
-class TAccessibility
-{
-public:
-    void AddDecoration(TWindow& control);
-    // `name`: UTF-8.
-    void AddButton(TWindow& control, std::string_view name);
-    // Text read as the rows the control shows, a line each: what is read costs no more than what
-    // is drawn, however long the control's whole text.
-    void AddText(TWindow& control, std::function<const std::vector<std::u16string>&()> rows);
-
-private:
-    // Before the controls, so that it is let go after they are gone.
-    TAccessibilityRuntime runtime_;
-    std::list<TAccessibleControl> controls_;
-};
-
-// Tells assistive technology that the text of a control added with AddText has changed.
-void AnnounceTextChange(HWND control) noexcept;

@@ -1,6 +1,5 @@
 #include "Controls.h"
 
-#include "Accessibility.h"
 #include "Converted.h"
 #include "WideText.h"
 
@@ -31,12 +30,28 @@ const wchar_t* WideChars(std::u16string_view text) noexcept
 } // namespace
 
 TControl::TControl(const TWindowClass& windowClass, const Layout::TControlLayout& layout,
-                   DWORD style, HWND parent, int id)
-    : TWindow({windowClass, layout.Name, ControlStyle | style, ControlExStyle, layout.Bounds,
-               parent, id}),
+                   DWORD style, HWND parent)
+    : TWindow(
+          {windowClass, layout.Name, ControlStyle | style, ControlExStyle, layout.Bounds, parent}),
       layout_(layout), cursor_(::LoadCursorW(nullptr, ToCursor(layout.Pointer))),
-      clicks_(layout.DoubleClick)
+      clicks_(layout.DoubleClick), accessible_(layout.Role, *this)
 {}
+
+TControl* TControl::FromHandle(HWND window) noexcept
+{
+    return dynamic_cast<TControl*>(TWindow::FromHandle(window));
+}
+
+std::wstring TControl::AccessibleText() const
+{
+    return Wide(layout_.Hint);
+}
+
+// Posted: the click's handler runs from the loop, as the pointer's does.
+void TControl::Press()
+{
+    Notify(static_cast<WORD>(Layout::TControlEvent::Click), TDelivery::Posted);
+}
 
 LRESULT TControl::Message(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -83,6 +98,10 @@ LRESULT TControl::Message(UINT message, WPARAM wParam, LPARAM lParam)
         // control's own release the press is over already.
         Feed(TClickRule::TEvent::PointerLost);
         return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT answer = accessible_.Answer(Handle(), wParam, lParam))
+            return answer;
+        break;
     }
     return TWindow::Message(message, wParam, lParam);
 }
@@ -109,8 +128,8 @@ void TControl::PointerAt(LPARAM where)
 // Double clicks come as their own message, so the click rule can tell the second press apart.
 const TWindowClass TImage::Class{L"TImage", CS_DBLCLKS, nullptr, nullptr};
 
-TImage::TImage(const Layout::TPictureLayout& layout, HWND parent, int id)
-    : TControl(Class, layout.Control, 0, parent, id), picture_(ToBitmap(layout.Picture)),
+TImage::TImage(const Layout::TPictureLayout& layout, HWND parent)
+    : TControl(Class, layout.Control, 0, parent), picture_(ToBitmap(layout.Picture)),
       size_(BitmapSize(picture_.get()))
 {}
 
@@ -123,8 +142,8 @@ void TImage::Paint(HDC dc) const
 
 const TWindowClass TSpeedButton::Class{L"TSpeedButton", CS_DBLCLKS, nullptr, nullptr};
 
-TSpeedButton::TSpeedButton(const Layout::TButtonLayout& layout, HWND parent, int id)
-    : TControl(Class, layout.Control, 0, parent, id), caption_(Wide(layout.Caption)),
+TSpeedButton::TSpeedButton(const Layout::TButtonLayout& layout, HWND parent)
+    : TControl(Class, layout.Control, 0, parent), caption_(Wide(layout.Caption)),
       font_(ToFont(layout.Font)), colour_(ToColorRef(layout.Font.Colour))
 {}
 
@@ -144,8 +163,8 @@ void TSpeedButton::Paint(HDC dc) const
 
 const TWindowClass TMemo::Class{L"TMemo", 0, nullptr, nullptr};
 
-TMemo::TMemo(const Layout::TMemoLayout& layout, HWND parent, int id)
-    : TControl(Class, layout.Control, WS_DISABLED, parent, id), font_(ToFont(layout.Font)),
+TMemo::TMemo(const Layout::TMemoLayout& layout, HWND parent)
+    : TControl(Class, layout.Control, WS_DISABLED, parent), font_(ToFont(layout.Font)),
       colour_(ToColorRef(layout.Font.Colour)), background_(ToColorRef(layout.Background)),
       measuring_(nullptr), measuringFont_(measuring_.get(), font_.get()), view_(layout)
 {}
@@ -155,7 +174,13 @@ void TMemo::LoadFromFile(const std::string& path)
     if (!view_.LoadFromFile(path))
         return;
     ::InvalidateRect(Handle(), nullptr, FALSE);
-    AnnounceTextChange(Handle());
+    AnnounceChange();
+}
+
+std::wstring TMemo::AccessibleText() const
+{
+    const std::u16string text = view_.ReadAloud(*this, u"\r\n");
+    return std::wstring(text.begin(), text.end());
 }
 
 TPanelCanvas::TFontFacts TMemo::FontFacts() const
@@ -209,6 +234,9 @@ THints::THints(HWND owner)
 {
     ::SendMessageW(tips_, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(Layout::HintPauseMs, 0));
     ::SendMessageW(tips_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(Layout::HintHideMs, 0));
+    for (HWND child = ::GetWindow(owner, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (const TControl* const control = TControl::FromHandle(child))
+            Add(*control);
 }
 
 void THints::Add(const TControl& control)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Accessibility.h"
 #include "ClickRule.h"
 #include "DescriptionController.h"
 #include "Gdi.h"
@@ -12,19 +13,23 @@
 #include <vector>
 #include <windows.h>
 
-// A control of the window, made from its layout record: its name, place, pointer and tooltip.
-// Paints itself on WM_PAINT and into a given device context on WM_PRINTCLIENT. Tells its parent
-// of pointer movement and clicks, as a WM_COMMAND whose notification code is the event
-// (Layout::TControlEvent), by the core's click rule fed with the primary button's events; the
-// control holds the pointer while the button is down, and losing it cancels the press.
-class TControl : public TWindow
+// A control of the window, made from its layout record: its name, place, pointer, tooltip and
+// accessible role. Paints itself on WM_PAINT and into a given device context on WM_PRINTCLIENT.
+// Tells its parent of pointer movement and clicks, as a WM_COMMAND whose notification code is the
+// event (Layout::TControlEvent), by the core's click rule fed with the primary button's events;
+// the control holds the pointer while the button is down, and losing it cancels the press.
+// Answers assistive technology for itself: by its tooltip, and its press is a click.
+class TControl : public TWindow, private TAccessibleSource
 {
 public:
     const Layout::TControlLayout& Record() const noexcept { return layout_; }
 
+    // The control of the program's own behind a window, or nullptr.
+    static TControl* FromHandle(HWND window) noexcept;
+
 protected:
     TControl(const TWindowClass& windowClass, const Layout::TControlLayout& layout, DWORD style,
-             HWND parent, int id);
+             HWND parent);
 
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -33,7 +38,12 @@ protected:
     // Pressed, with the pointer on the control.
     bool Down() const noexcept { return clicks_.Held() && pointerInside_; }
 
+    // Tells assistive technology that what the control says has changed.
+    void AnnounceChange() const noexcept { TAccessibleControl::AnnounceChange(Handle()); }
+
 private:
+    std::wstring AccessibleText() const override;
+    void Press() override;
     void Feed(TClickRule::TEvent event);
     void PointerAt(LPARAM where);
 
@@ -41,6 +51,7 @@ private:
     HCURSOR cursor_; // a shared system cursor
     TClickRule clicks_;
     bool pointerInside_ = false;
+    TAccessibleControl accessible_;
 };
 
 // A picture control: shows its picture from the top-left corner, unscaled.
@@ -49,7 +60,7 @@ class TImage : public TControl
 public:
     static const TWindowClass Class;
 
-    TImage(const Layout::TPictureLayout& layout, HWND parent, int id);
+    TImage(const Layout::TPictureLayout& layout, HWND parent);
 
 private:
     void Paint(HDC dc) const override;
@@ -64,7 +75,7 @@ class TSpeedButton : public TControl
 public:
     static const TWindowClass Class;
 
-    TSpeedButton(const Layout::TButtonLayout& layout, HWND parent, int id);
+    TSpeedButton(const Layout::TButtonLayout& layout, HWND parent);
 
 private:
     void Paint(HDC dc) const override;
@@ -82,14 +93,13 @@ class TMemo : public TControl, public TDescriptionPanel, private TPanelCanvas
 public:
     static const TWindowClass Class;
 
-    TMemo(const Layout::TMemoLayout& layout, HWND parent, int id);
+    TMemo(const Layout::TMemoLayout& layout, HWND parent);
 
     void LoadFromFile(const std::string& path) override;
 
-    // The rows on show, as drawn: what assistive technology reads of the panel.
-    const std::vector<std::u16string>& Rows() const { return view_.Rows(*this); }
-
 private:
+    // What the panel view reads aloud, with the Windows line break.
+    std::wstring AccessibleText() const override;
     void Paint(HDC dc) const override;
     TFontFacts FontFacts() const override;
     int Measure(std::u16string_view text) const override;
@@ -107,14 +117,14 @@ private:
 class THints
 {
 public:
+    // Gives each control of `owner` the tooltip its record names, if any.
     explicit THints(HWND owner);
-
-    // Gives the control the tooltip its record names, if any.
-    void Add(const TControl& control);
 
     HWND Handle() const noexcept { return tips_; }
 
 private:
+    void Add(const TControl& control);
+
     HWND owner_;
     HWND tips_;
 };

@@ -1,5 +1,6 @@
 #include "ErrorBox.h"
 
+#include "ErrorText.h"
 #include "Identity.h"
 #include "WideText.h"
 
@@ -8,6 +9,6 @@
 void ReportError(HWND owner, std::exception_ptr error)
 {
     // A message box shows its text as it is: no markup, no prefix characters.
-    ::MessageBoxW(owner, Wide(Identity::ErrorText(std::move(error))).c_str(),
-                  Wide(Identity::Title).c_str(), MB_OK | MB_ICONSTOP);
+    ::MessageBoxW(owner, Wide(ErrorText(std::move(error))).c_str(), Wide(Identity::Title).c_str(),
+                  MB_OK | MB_ICONSTOP);
 }

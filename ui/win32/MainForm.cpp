@@ -1,29 +1,12 @@
 #include "MainForm.h"
 
 #include "Converted.h"
+#include "ErrorBox.h"
+#include "ErrorText.h"
 #include "Identity.h"
 #include "Layout.h"
-#include "ModelCatalogue.h"
-
-#include <array>
 
 namespace {
-
-// Control identifiers, in creation order: the WM_COMMAND of a control's event names it by one.
-enum TControlId : int {
-    BackgroundId = 1,
-    ExitId,
-    Image1Id,
-    Image2Id,
-    Image3Id,
-    Image4Id,
-    Memo1Id,
-};
-
-constexpr int ThumbnailId(int row)
-{
-    return Image1Id + row - 1;
-}
 
 // A popup: no title bar, frame or sizing border, so the user can neither move nor resize it;
 // the taskbar can still minimise it.
@@ -45,31 +28,16 @@ const TWindowClass TMainForm::Class{L"TMainForm", 0, IDC_ARROW, L"MAINICON"};
 // The window's text is the application title, which the taskbar shows: with no title bar, the
 // form's own caption would never be seen.
 TMainForm::TMainForm(TDesktop& desktop)
-    : TWindow({Class, Identity::Title, FormStyle, 0, CentredOnScreen(), nullptr, 0}),
-      bground(Layout::Background, Handle(), BackgroundId),
-      Exit(Layout::ExitButton, Handle(), ExitId), Image1(CreateThumbnail(1)),
-      Image2(CreateThumbnail(2)), Image3(CreateThumbnail(3)), Image4(CreateThumbnail(4)),
-      Memo1(Layout::Panel, Handle(), Memo1Id), desktop_(desktop), controller_(Memo1),
+    : TWindow({Class, Identity::Title, FormStyle, 0, CentredOnScreen(), nullptr}),
+      bground(Layout::Background, Handle()), Exit(Layout::ExitButton, Handle()),
+      Image1(CreateThumbnail(1)), Image2(CreateThumbnail(2)), Image3(CreateThumbnail(3)),
+      Image4(CreateThumbnail(4)), Memo1(Layout::Panel, Handle()), handlers_(*this, Memo1, desktop),
       hints_(Handle())
-{
-    for (const TControl* control : Controls())
-        hints_.Add(*control);
-    // Assistive technology reads each button by its tooltip and the panel by the rows it shows.
-    accessible_.AddDecoration(bground);
-    for (TControl* button : std::array<TControl*, 5>{&Exit, &Image1, &Image2, &Image3, &Image4})
-        accessible_.AddButton(*button, button->Record().Hint);
-    accessible_.AddText(
-        Memo1, [this]() -> const auto& { return Memo1.Rows(); });
-}
+{}
 
 TImage TMainForm::CreateThumbnail(int row) const
 {
-    return TImage(Layout::Thumbnail(ModelCatalogue::Row(row)), Handle(), ThumbnailId(row));
-}
-
-std::array<TControl*, 7> TMainForm::Controls() noexcept
-{
-    return {&bground, &Exit, &Image1, &Image2, &Image3, &Image4, &Memo1};
+    return TImage(Layout::Thumbnails.at(static_cast<std::size_t>(row - 1)), Handle());
 }
 
 void TMainForm::Show(int showCommand)
@@ -92,7 +60,7 @@ LRESULT TMainForm::Message(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     }
     case WM_COMMAND:
-        Command(LOWORD(wParam), HIWORD(wParam));
+        Raise(reinterpret_cast<HWND>(lParam), static_cast<Layout::TControlEvent>(HIWORD(wParam)));
         return 0;
     case WM_DESTROY:
         // The main window is closed: the loop ends.
@@ -102,32 +70,23 @@ LRESULT TMainForm::Message(UINT message, WPARAM wParam, LPARAM lParam)
     return TWindow::Message(message, wParam, lParam);
 }
 
-// Runs the handler that the layout's event table binds to the control's event.
-void TMainForm::Command(int id, WORD notification)
+void TMainForm::Raise(HWND control, Layout::TControlEvent event)
 {
-    // Identifiers follow creation order, as Controls() does.
-    const auto controls = Controls();
-    const auto index = static_cast<std::size_t>(id - BackgroundId);
-    if (index >= controls.size())
-        return;
-    const auto handler = Layout::HandlerFor<TMainForm>(
-        controls[index]->Record().Name, static_cast<Layout::TControlEvent>(notification));
-    if (handler)
-        TApplication::RunHandler(Handle(), [this, handler] { (this->*handler)(); });
+    const TControl* const sender = TControl::FromHandle(control);
+    if (!sender)
+        return; // gone meanwhile, as a control whose press was posted at shutdown
+    if (const THandler handler = sender->Record().HandlerOf(event))
+        RunHandler([this, handler] { (handlers_.*handler)(); },
+                   [this](std::exception_ptr error) { ReportError(Handle(), error); });
+}
+
+TNativeHandle TMainForm::NativeHandle() const
+{
+    return reinterpret_cast<TNativeHandle>(Handle());
 }
 
 // Closing goes through the window's ordinary close, after the button has let the pointer go.
-void TMainForm::ExitClick()
+void TMainForm::Close()
 {
     ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
-}
-
-void TMainForm::ImageMouseMove(int row)
-{
-    controller_.ShowDescription(ModelCatalogue::Row(row));
-}
-
-void TMainForm::ImageClick(int row)
-{
-    OpenModel(ModelCatalogue::Row(row), reinterpret_cast<TNativeHandle>(Handle()), desktop_);
 }

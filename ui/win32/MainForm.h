@@ -1,20 +1,16 @@
 #pragma once
 
-#include "Accessibility.h"
-#include "Application.h"
 #include "Controls.h"
-#include "DescriptionController.h"
-#include "ModelOpener.h"
-#include "ThumbnailHandlers.h"
+#include "FormHandlers.h"
 #include "Window.h"
 
-#include <array>
 #include <windows.h>
 
 // The menu's one window: background, four thumbnails, the description panel and a close button.
 // Borderless, centred on the screen; its controls are child windows made from the layout table
-// in painting order, named as the layout names them, and destroyed with it.
-class TMainForm : public TWindow, public TThumbnailHandlers<TMainForm>
+// in painting order, named as the layout names them, and destroyed with it. Each control's
+// events run the handlers its record names.
+class TMainForm : public TWindow, private TFormWindow
 {
 public:
     static const TWindowClass Class;
@@ -32,24 +28,16 @@ public:
     TImage Image4;
     TMemo Memo1;
 
-    // The close button's handler; the thumbnails' come with TThumbnailHandlers.
-    void ExitClick();
-
 protected:
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    friend TThumbnailHandlers<TMainForm>;
-    void ImageMouseMove(int row);
-    void ImageClick(int row);
+    TNativeHandle NativeHandle() const override;
+    void Close() override;
     TImage CreateThumbnail(int row) const;
-    // The controls in creation order.
-    std::array<TControl*, 7> Controls() noexcept;
-    // Runs the handler bound to a control's event, as the loop runs handlers.
-    void Command(int id, WORD notification);
+    // Runs the handler the control's record binds to the event, as the loop runs handlers.
+    void Raise(HWND control, Layout::TControlEvent event);
 
-    TDesktop& desktop_;
-    TDescriptionController controller_;
+    TFormHandlers handlers_;
     THints hints_;
-    TAccessibility accessible_;
 };

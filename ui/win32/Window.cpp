@@ -1,6 +1,5 @@
 #include "Window.h"
 
-#include "Accessibility.h"
 #include "ErrorBox.h"
 #include "WideText.h"
 
@@ -49,12 +48,9 @@ TWindow::TWindow(const TWindowCreation& creation)
 {
     Register(creation.Class, &TWindow::Procedure);
     const TBounds& bounds = creation.Bounds;
-    // A child's identifier travels in the menu argument.
-    const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(creation.Id));
     ::CreateWindowExW(creation.ExStyle, creation.Class.Name, Wide(creation.Text).c_str(),
                       creation.Style, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
-                      creation.Parent, (creation.Style & WS_CHILD) != 0 ? menu : nullptr, Program(),
-                      this);
+                      creation.Parent, nullptr, Program(), this);
     if (!handle_)
         throw std::runtime_error("Cannot create the window " + std::string(creation.Text));
     // Each child goes above the ones made before it: creation order is painting order, from
@@ -69,18 +65,30 @@ TWindow::~TWindow()
         ::DestroyWindow(handle_);
 }
 
+TWindow* TWindow::FromHandle(HWND window) noexcept
+{
+    // By its class's procedure: the window's own may be another's that passes messages on (the
+    // tooltips subclass the controls they serve).
+    const auto procedure = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(window, GCLP_WNDPROC));
+    if (procedure != &TWindow::Procedure)
+        return nullptr;
+    return reinterpret_cast<TWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
 LRESULT TWindow::Message(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_GETOBJECT && accessible_)
-        return accessible_->Answer(wParam, lParam);
     return ::DefWindowProcW(handle_, message, wParam, lParam);
 }
 
-void TWindow::Notify(WORD notification) const
+void TWindow::Notify(WORD notification, TDelivery delivery) const
 {
-    const int id = ::GetDlgCtrlID(handle_);
-    ::SendMessageW(::GetParent(handle_), WM_COMMAND, MAKEWPARAM(id, notification),
-                   reinterpret_cast<LPARAM>(handle_));
+    // The window, not an identifier, names the sender: the parent finds its object from it.
+    const WPARAM what = MAKEWPARAM(0, notification);
+    const auto sender = reinterpret_cast<LPARAM>(handle_);
+    if (delivery == TDelivery::Posted)
+        ::PostMessageW(::GetParent(handle_), WM_COMMAND, what, sender);
+    else
+        ::SendMessageW(::GetParent(handle_), WM_COMMAND, what, sender);
 }
 
 LRESULT CALLBACK TWindow::Procedure(HWND window, UINT message, WPARAM wParam,

@@ -5,8 +5,6 @@
 #include <string_view>
 #include <windows.h>
 
-class TAccessibleControl;
-
 // A window class of the program's own: registered the first time a window of it is created.
 struct TWindowClass
 {
@@ -16,7 +14,7 @@ struct TWindowClass
     const wchar_t* Icon;   // an icon resource of the program, or nullptr
 };
 
-// What a window is created with. Child windows take Id as their control identifier.
+// What a window is created with.
 struct TWindowCreation
 {
     const TWindowClass& Class;
@@ -25,7 +23,6 @@ struct TWindowCreation
     DWORD ExStyle;
     TBounds Bounds;
     HWND Parent;
-    int Id;
 };
 
 // A window of the program's own classes. Its one procedure finds the object through
@@ -40,8 +37,8 @@ public:
     // The system window, or nullptr once it has been destroyed.
     HWND Handle() const noexcept { return handle_; }
 
-    // What the window tells assistive technology of itself, or nullptr for the system's default.
-    void SetAccessible(TAccessibleControl* accessible) noexcept { accessible_ = accessible; }
+    // The object of a window of the program's own classes, or nullptr for any other window.
+    static TWindow* FromHandle(HWND window) noexcept;
 
 protected:
     explicit TWindow(const TWindowCreation& creation);
@@ -50,13 +47,16 @@ protected:
     // Handles one message; what it does not handle goes to the system's default.
     virtual LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
 
-    // Tells the parent of an event, as a WM_COMMAND with the control's identifier.
-    void Notify(WORD notification) const;
+    // How Notify tells the parent: at once, or from the message loop once the present message
+    // has been answered.
+    enum class TDelivery { Sent, Posted };
+
+    // Tells the parent of an event, as a WM_COMMAND from this window.
+    void Notify(WORD notification, TDelivery delivery = TDelivery::Sent) const;
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam,
                                       LPARAM lParam) noexcept;
 
     HWND handle_ = nullptr;
-    TAccessibleControl* accessible_ = nullptr;
 };

@@ -2,6 +2,7 @@
 // whole window, so the 96-dpi layout, its pixel-sized fonts and its pictures stay together, and
 // the program carries only the 1x pictures.
 #include "Application.h"
+#include "ErrorBox.h"
 #include "MainForm.h"
 #include "ShellDesktop.h"
 

@@ -1,0 +1,394 @@
+"""Work in a simulator: one script owns the excavator (and the truck it loads).
+
+Every request to move a joint, whether a drag on the machine or a held button, goes to the
+world's `Work` script; once a frame (its `tick`) it tries the requested pose against the world
+with the machine's own chain (model.excavator): the bucket stops at the ground, at the truck
+and at whatever else stands on the site, and only in the dig area may its teeth cut below the
+surface. A pose that passes is sent to the machine; one that does not is refused, and whoever
+asked hears where the joint stayed. When the curled bucket's teeth cut into the dig area it
+fills and the pit deepens; opened with its load over the bed (or the spoil heap) it empties
+there, and the bed's load grows. The truck takes the load away: a click sends it on a trip
+(row 4), or the user drives it and tips its bed (row 3).
+
+The rule is written once as an expression tree: the players run its printouts, and the tests
+run the Python printout of the same statements (`Work.request`).
+"""
+from model import excavator, truck as truck_model
+from script.node import Script
+from script.tree import (Assign, Int, Name, Part, When, angle_of, both, choose, cos, either, fabs, fmax, fmin,
+                         negate, sin, turn_y, vector)
+from vrml.nodes import Route
+
+# The bucket counts as curled (it holds earth) below this pitch against the ground, and as
+# open (it lets its earth go) above the other, radians of boom + stick + bucket.
+CURLED, OPEN = -0.6, 0.3
+TEETH_REACH = 0.2  # how far above the pit's surface the teeth may be and still bite, metres
+DIG_REACH = 0.9  # how far below the pit's surface the bucket may go: it digs through earth
+# The simulators open with the boom raised, the bucket clear of everything.
+OPENING = {"swing": 0.0, "boom": 0.3, "stick": 0.0, "bucket": 0.0, "travel": 0.0}
+STAGES = 4  # a full pit takes this many buckets; each deepens it by a share of its depth
+LOAD_STEP = 0.34  # three buckets fill the bed or build the heap
+NOWHERE = -100.0  # the height of "nothing here" in a floor's max
+EMPTY = (0.01, 0.01, 0.01)  # the scale of a load that is not there
+
+# The points of the bucket that must stay above the floor, in the bucket's frame (x, y, z):
+# both ends of the teeth, both sides of its heel and its pin.
+TIP, HEEL = excavator.BUCKET_TIP, (-0.13, -1.02)
+BUCKET_POINTS = [(TIP[0], TIP[1], -0.5), (TIP[0], TIP[1], 0.5), (*HEEL, -0.55), (*HEEL, 0.55), (0, 0, 0)]
+JOINTS = excavator.JOINTS
+# Each axis's field in the script: where it is; "c" + it, where it is asked to be.
+FIELD = {"swing": "s", "boom": "b", "stick": "k", "bucket": "u", "travel": "x", "drive": "d", "tip": "t"}
+
+
+class Bowl:
+    """A round dig area: centre (x, z) in the world, radius and full depth."""
+
+    def __init__(self, x, z, radius, depth):
+        self.x, self.z, self.radius, self.depth = x, z, radius, depth
+
+    def profile(self, px, pz):
+        """0 outside, up to 1 at the middle: how much of the pit's depth is dug here."""
+        r2 = ((px - self.x) * (px - self.x) + (pz - self.z) * (pz - self.z)) / (self.radius ** 2)
+        return fmax(1 - r2, 0)
+
+    def inside(self, px, pz):
+        return self.profile(px, pz) > 0
+
+    def near_edge(self):
+        """The dig area's edge nearest the machine, along X."""
+        return self.x - self.radius
+
+
+class Trench:
+    """A straight dig area along X: from x0 to x1, half width about z, full depth."""
+
+    def __init__(self, x0, x1, z, half_width, depth):
+        self.x0, self.x1, self.z, self.half_width, self.depth = x0, x1, z, half_width, depth
+
+    def inside(self, px, pz):
+        return both(px >= self.x0, px <= self.x1, fabs(pz - self.z) <= self.half_width)
+
+    def profile(self, px, pz):
+        return choose(self.inside(px, pz), 1, 0)
+
+    def near_edge(self):
+        return self.x0
+
+
+class Box:
+    """Something standing on the site: its footprint x0..x1, z0..z1 and its top."""
+
+    def __init__(self, x0, x1, z0, z1, top):
+        self.x0, self.x1, self.z0, self.z1, self.top = x0, x1, z0, z1, top
+
+    def height(self, px, pz):
+        return choose(both(px >= self.x0, px <= self.x1, pz >= self.z0, pz <= self.z1), self.top, NOWHERE)
+
+
+class Truck:
+    """The truck the bucket loads, facing +X at `place`; mode "trip" (a click sends it off
+    `trip` metres and back, `Trip` its TimeSensor) or "drive" (held buttons move it along X
+    and tip its bed, as the script's `drive` and `tip`)."""
+
+    # The bucket is held to the walls' height this close to them, inside and out: its checked
+    # points are up to half a metre apart, and none may straddle a wall.
+    MARGIN = 0.3
+
+    def __init__(self, place, mode, trip=0.0):
+        self.place, self.mode, self.trip = place, mode, trip
+
+    def axes(self):
+        """What the user moves of the truck besides the excavator: its run and its bed's tilt."""
+        return ("drive", "tip") if self.mode == "drive" else ()
+
+    def bed(self):
+        """The bed's inside in the world at the truck's place: x, z, half length, half width."""
+        (x0, x1), (z0, z1) = truck_model.BED["x"], truck_model.BED["z"]
+        return (self.place[0] + (x0 + x1) / 2, self.place[2] + (z0 + z1) / 2, (x1 - x0) / 2, (z1 - z0) / 2)
+
+    def height(self, px, pz, drive, tip, load, gone):
+        """How high the truck stands at a point of the ground: its cab, its walls, its load."""
+        t = truck_model
+        bx, bz = px - (drive + self.place[0]), pz - self.place[2]
+        (x0, x1), (z0, z1) = t.BED["x"], t.BED["z"]
+        m = self.MARGIN
+        in_bed = both(bx > x0 + m, bx < x1 - m, bz > z0 + m, bz < z1 - m)
+        level = choose(in_bed, t.BED["floor"] + 0.7 * load, t.WALL_TOP)
+        # A tipped bed rises at its front, up to its whole length times the tilt.
+        level = choose(tip > 0.02, t.WALL_TOP + 5 * sin(tip), level)
+        standing = choose(bx > t.CAB, t.CAB_TOP, level)
+        footprint = both(bx > t.REAR - m, bx < t.FRONT + m, fabs(bz) < t.HALF_WIDTH + m)
+        here = choose(footprint, standing, NOWHERE)
+        if self.mode != "trip":
+            return here
+        # While the truck is away, the whole of its road is kept clear.
+        road = both(bx > t.REAR - m, bx < t.FRONT + self.trip + m, fabs(bz) < t.HALF_WIDTH + m)
+        return choose(gone > 0.5, choose(road, t.CAB_TOP, NOWHERE), here)
+
+
+class Work:
+    """The work script of one simulator.
+
+    place: the excavator's origin in the world (it faces +X); ground(px, pz): the terrain's
+    height (numbers or expressions; the visible ground is drawn from it too); pit: a Bowl or a
+    Trench; dump: the truck (a Truck) or a spoil heap ((x, z, radius), its Transform `Heap`);
+    boxes: what else stands in the bucket's way; buttons: TRUE when held buttons move the
+    joints (they send `<joint>` and hear `<joint>At`); steps: the work as a user would do it,
+    a pose a step (what the tests send the script).
+    """
+
+    def __init__(self, place, ground, pit, dump, boxes=(), buttons=False, steps=()):
+        self.place, self.ground, self.pit, self.dump = place, ground, pit, dump
+        self.boxes, self.buttons, self.steps = list(boxes), buttons, list(steps)
+        self.truck = dump if isinstance(dump, Truck) else None
+        # The tracks stay clear of the dig area: the machine travels no further towards it.
+        self.travel_max = pit.near_edge() - place[0] - excavator.TRACK_HALF - 0.3
+        self.axes = JOINTS + (self.truck.axes() if self.truck else ())
+        self._script = None
+
+    # ------------------------------------------------------------ the rule, once
+
+    def floor(self, px, pz, pit=Name("pit"), drive=Name("cd"), tip=Name("ct")):
+        """The lowest the bucket may go at (px, pz): the ground, the pit, the truck, the boxes."""
+        ground = self.ground(px, pz)
+        level = choose(self.pit.inside(px, pz), self.surface(px, pz, pit) - DIG_REACH, ground)
+        for box in self.boxes:
+            level = fmax(level, box.height(px, pz))
+        if self.truck:
+            level = fmax(level, self.truck.height(px, pz, drive, tip, Name("bed"), Name("gone")))
+        return level
+
+    def surface(self, px, pz, pit=Name("pit")):
+        """The dig area's surface, dug to `pit` (0 to 1)."""
+        return self.ground(px, pz) - self.pit.depth * pit * self.pit.profile(px, pz)
+
+    def tick(self):
+        """What the script does once a frame: try the requested pose, take it or refuse it."""
+        # The bucket's turn and its pin are worked out once for the five points.
+        asked = excavator.arm_turns(Name("cb"), Name("ck"), Name("cu"))
+        turns = asked | {"bucket": (Name("c3"), Name("s3"))}
+        wrist = excavator.arm_point(excavator.PIVOTS["bucket"], "stick", turns)
+        out = [Assign("cw", cos(Name("cs"))), Assign("sw", sin(Name("cs"))),
+               Assign("c3", asked["bucket"][0]), Assign("s3", asked["bucket"][1]),
+               Assign("jx", wrist[0]), Assign("jy", wrist[1]),
+               Assign("ok", choose(Name("cx") <= self.travel_max, 1, 0)),
+               Assign("clear", 1), Assign("ty", 100), Assign("moved", 0)]
+        pins = {"bucket": (Name("jx"), Name("jy"), wrist[2])}
+        for point in BUCKET_POINTS:
+            ux, uy, uz = excavator.arm_point(point, "bucket", turns, pins)
+            px, py, pz = excavator.in_world((Name("ux"), uy, uz), (Name("cw"), Name("sw")), Name("cx"), self.place)
+            out += [Assign("ux", ux), Assign("py", py), Assign("px", px), Assign("pz", pz),
+                    Assign("ok", choose(both(Name("ok") > 0.5, Name("py") >= self.floor(Name("px"), Name("pz"))), 1, 0))]
+            if point[:2] == TIP[:2]:
+                # Where the teeth are, for the fill: the lower of the two ends.
+                out.append(When(Name("py") < Name("ty"), Assign("ty", Name("py")), Assign("tx", Name("px")),
+                                Assign("tz", Name("pz"))))
+            if self.truck and self.truck.mode == "trip":
+                # The truck may leave only while nothing of the bucket is over its road.
+                road = self.truck.height(Name("px"), Name("pz"), 0, 0, 0, 1)
+                out.append(When(Name("py") < road, Assign("clear", 0)))
+        accept, refuse = [], []
+        for axis in self.axes:
+            f = FIELD[axis]
+            asked = fabs(Name("c" + f) - Name(f)) > 1e-6
+            sends = [Assign(f, Name("c" + f)), Assign("moved", 1), Assign(*self._pose(axis))]
+            echo = [Assign("c" + f, Name(f))]
+            if self.buttons:
+                sends.append(Assign(f"{axis}At", Name("c" + f)))
+                echo.append(Assign(f"{axis}At", Name(f)))
+            accept.append(When(asked, *sends))
+            refuse.append(When(asked, *echo))
+        out += [When(Name("ok") > 0.5, *accept, Assign("free", Name("clear"))),
+                When(Name("ok") < 0.5, *refuse)]
+        # A drag starts where the joint is: the sensors hear the pose while none is held, and
+        # again when one is let go (it may have been pulled past where the joint stopped).
+        offsets = [Assign(f"{j}Offset", vector(Name("x"), 0, 0) if j == "travel" else Name(FIELD[j]))
+                   for j in JOINTS]
+        out.append(When(both(Name("dragging") < 0.5, either(Name("moved") > 0.5, Name("settle") > 0.5)),
+                        *offsets, Assign("settle", 0)))
+        # The work follows the pose just taken (the points above were worked out for it).
+        out.append(When(Name("ok") > 0.5, *self._work(turns, pins)))
+        return out
+
+    def _pose(self, axis):
+        """What an axis's accepted move sends: (eventOut, value)."""
+        f = Name(FIELD[axis])
+        if axis == "travel":
+            return "travelPose", vector(f, 0, 0)
+        if axis == "drive":
+            x, y, z = self.truck.place
+            return "truckPlace", vector(f + x, y, z)
+        if axis == "tip":
+            return "truckTip", turn_y(f)
+        return f"{axis}Pose", turn_y(f)
+
+    def _work(self, turns, pins):
+        """Filling in the dig area, emptying over the bed or the heap."""
+        curl = Name("b") + Name("k") + Name("u")
+        fill = When(both(Name("full") < 0.5, curl < CURLED, self.pit.inside(Name("tx"), Name("tz")),
+                         Name("ty") < self.surface(Name("tx"), Name("tz")) + TEETH_REACH),
+                    Assign("full", 1), Assign("load", vector(1, 1, 1)),
+                    Assign("pit", fmin(1, Name("pit") + 1.0 / STAGES)),
+                    Assign("stage", fmin(Name("stage") + Int(1), Int(STAGES))),
+                    Assign("pitStage", Name("stage")))
+        ux, uy, uz = excavator.arm_point(excavator.BUCKET_LOAD, "bucket", turns, pins)
+        load_x, _, load_z = excavator.in_world((ux, uy, uz), (Name("cw"), Name("sw")), Name("x"), self.place)
+        lx, lz = Name("lx"), Name("lz")
+        if self.truck:
+            bx, bz, hx, hz = self.truck.bed()
+            drive = Name("d") if self.truck.mode == "drive" else 0
+            over = both(fabs(lx - bx - drive) < hx, fabs(lz - bz) < hz, Name("gone") < 0.5, Name("t") < 0.02)
+        else:
+            hx, hz, radius = self.dump
+            over = (lx - hx) * (lx - hx) + (lz - hz) * (lz - hz) < radius * radius
+        empty = When(both(Name("full") > 0.5, curl > OPEN),
+                     Assign("lx", load_x), Assign("lz", load_z),
+                     When(over, Assign("full", 0), Assign("load", vector(*EMPTY)),
+                          Assign("bed", fmin(1, Name("bed") + LOAD_STEP)),
+                          Assign("bedLoad", vector(Name("bed"), Name("bed"), Name("bed")))))
+        out = [fill, empty]
+        if self.truck and self.truck.mode == "drive":
+            # A tipped bed lets its load go.
+            out.append(self._tipped(Name("t") > 0.5))
+        return out
+
+    @staticmethod
+    def _tipped(condition):
+        """The bed empties where `condition` holds."""
+        return When(both(condition, Name("bed") > 0), Assign("bed", 0), Assign("bedLoad", vector(*EMPTY)))
+
+    # ------------------------------------------------------------ the Script node
+
+    def fields(self):
+        """The script's fields and their starting values (what the tests start from too)."""
+        names = ["s", "b", "k", "u", "x", "cs", "cb", "ck", "cu", "cx", "cw", "sw", "c3", "s3",
+                 "jx", "jy", "ux", "px", "py", "pz", "ok", "clear", "free", "tx", "ty", "tz",
+                 "lx", "lz", "full", "pit", "bed", "gone", "dragging", "settle", "moved", "d", "t",
+                 "cd", "ct"]
+        opening = {FIELD[j]: v for j, v in OPENING.items()} | {"c" + FIELD[j]: v for j, v in OPENING.items()}
+        return dict.fromkeys(names, 0.0) | opening | {"free": 1.0, "cw": 1.0, "c3": 1.0, "stage": 0}
+
+    def script(self):
+        """The Script `Work` (its routes in `routes()`)."""
+        if self._script:
+            return self._script
+        work = self._script = Script("Work")
+        work.event_in("SFTime", "tick")
+        work.event_in("SFBool", "held")
+        for joint in JOINTS:
+            f = FIELD[joint]
+            kind = "SFVec3f" if joint == "travel" else "SFRotation"
+            value = Part("value", "x") if joint == "travel" else angle_of("value")
+            lo, hi = excavator.LIMITS[joint]
+            work.event_in(kind, f"{joint}Dragged", Assign("c" + f, fmax(lo, fmin(hi, value))))
+            work.event_out(kind, f"{joint}Pose")
+            work.event_out("SFVec3f" if joint == "travel" else "SFFloat", f"{joint}Offset")
+        if self.truck and self.truck.mode == "drive":
+            work.event_out("SFVec3f", "truckPlace")
+            work.event_out("SFRotation", "truckTip")
+        if self.buttons:
+            for axis in self.axes:
+                work.event_in("SFFloat", axis, Assign("c" + FIELD[axis], Name("value")))
+                work.event_out("SFFloat", f"{axis}At")
+        value = Name("value")
+        work.functions["held"] = [Assign("dragging", choose(value, 1, 0)), When(negate(value), Assign("settle", 1))]
+        work.event_out("SFVec3f", "load")
+        work.event_out("SFVec3f", "bedLoad")
+        work.event_out("SFInt32", "pitStage")
+        if self.truck and self.truck.mode == "trip":
+            # A click on the truck sends it off only while its road is clear of the bucket.
+            work.event_in("SFTime", "go", When(both(Name("free") > 0.5, Name("gone") < 0.5),
+                                               Assign("tripStart", value)))
+            # Half way out the truck tips its load; it comes back empty.
+            work.event_in("SFFloat", "trip", self._tipped(value > 0.5))
+            work.event_in("SFBool", "away", Assign("gone", choose(value, 1, 0)))
+            work.event_out("SFTime", "tripStart")
+        work.functions["tick"] = self.tick()
+        for name, start in self.fields().items():
+            work.field("SFInt32" if name == "stage" else "SFFloat", name, start)
+        work.trial = self._trial()
+        return work
+
+    def _trial(self):
+        """Events to try the script with: a drag held and let go, a drag past a joint's limit,
+        one about the sensor's upturned axis, the tracks to the end of their travel, then the
+        work steps as drags (or buttons), a frame each, and the truck's trip."""
+        events, time = [], 0.0
+
+        def send(axis, value):
+            if axis in ("drive", "tip"):
+                events.append((axis, value, time))
+            elif axis == "travel":
+                events.append(("travelDragged", (value, 0, 0), time))
+            else:
+                events.append((f"{axis}Dragged", (0, 1, 0, value), time))
+
+        def tick():
+            nonlocal time
+            time += 1 / 30
+            events.append(("tick", time, time))
+        events.append(("held", True, time))
+        send("boom", 0.45)
+        tick()
+        events.append(("held", False, time))
+        tick()
+        send("stick", 2.0)
+        tick()
+        events.append(("swingDragged", (0, -1, 0, 0.2), time))
+        tick()
+        send("travel", -1.0)
+        tick()
+        send("travel", self.travel_max)  # as far as it may go, to the last digit
+        tick()
+        send("travel", 0.0)
+        send("swing", 0.0)
+        tick()
+        for step in self.steps:
+            for axis, value in step.items():
+                send(axis, value)
+            tick()
+        if self.truck and self.truck.mode == "trip":
+            # Sent off with the bucket over its road (refused), then with the bucket clear.
+            events.append(("go", time, time))
+            send("swing", 0.0)
+            send("boom", 0.3)
+            tick()
+            events += [("go", time, time), ("away", True, time), ("trip", 0.3, time), ("trip", 0.6, time)]
+            tick()
+            events += [("go", time, time), ("away", False, time)]
+            tick()
+        return events
+
+    def routes(self, digger, pit_stages, truck=None, truck_place=None, heap=None, trip=None, press=None):
+        """The script's routes to the world's nodes: the Excavator, the Switch of the pit's
+        stages, and the truck (its Transform, its TimeSensor, its TouchSensor) or the heap."""
+        work = self.script()
+        out = [Route("Tick", "time", work, "tick")]
+        for joint in JOINTS:
+            out += [Route(digger, f"{joint}Dragged", work, f"{joint}Dragged"),
+                    Route(digger, f"{joint}Held", work, "held"),
+                    Route(work, f"{joint}Pose", digger, f"set_{joint}"),
+                    Route(work, f"{joint}Offset", digger, f"set_{joint}Offset")]
+        if self.truck and self.truck.mode == "drive":
+            out += [Route(work, "truckPlace", truck_place, "set_translation"), Route(work, "truckTip", truck, "set_tip")]
+        out += [Route(work, "load", digger, "set_load"), Route(work, "pitStage", pit_stages, "set_whichChoice")]
+        out.append(Route(work, "bedLoad", truck, "set_load") if self.truck else Route(work, "bedLoad", heap, "set_scale"))
+        if self.truck and self.truck.mode == "trip":
+            out += [Route(press, "touchTime", work, "go"), Route(work, "tripStart", trip, "set_startTime"),
+                    Route(trip, "fraction_changed", work, "trip"), Route(trip, "isActive", work, "away")]
+        return out
+
+    # ------------------------------------------------------------ the same rule in Python
+
+    def request(self, env, **pose):
+        """Asks for a pose (joint values by name, as drags or buttons would) and runs one tick;
+        returns the script's fields afterwards."""
+        for axis, value in pose.items():
+            env["c" + FIELD[axis]] = value
+        return self.script().run("tick", env)
+
+    def points(self, env):
+        """The bucket's checked points in the world for the accepted pose in `env`, from the
+        machine's own model (not from the script)."""
+        pose = {j: env[FIELD[j]] for j in JOINTS}
+        return [excavator.bucket_point(point, pose, self.place) for point in BUCKET_POINTS]
