@@ -90,8 +90,8 @@ def scene(help=True):
     for index, joint in enumerate(cycle.JOINTS):
         animate(f"{joint.capitalize()}Motion", "Orientation", cycle.EXCAVATOR_KEYS, digger, f"set_{joint}",
                 lambda pose, i=index: pose[i])
-    animate("BucketLoad", "Position", cycle.BUCKET_LOAD_KEYS, digger, "set_load")
-    animate("BedLoad", "Position", cycle.BED_LOAD_KEYS, truck, "set_load")
+    animate("BucketLoad", "Position", cycle.BUCKET_LOAD_KEYS, digger, "set_fill")
+    animate("BedLoad", "Position", cycle.BED_LOAD_KEYS, truck, "set_fill")
     trip = [(k[0], k[1:]) for k in cycle.truck_keys()]
     animate("TruckDrive", "Position", trip, truck_place, "set_translation", lambda v: (v[0], 0, v[1]))
     animate("TruckTurn", "Orientation", trip, truck_place, "set_rotation", lambda v: v[2])
