@@ -14,6 +14,10 @@ controls WORLD.wrl CONTROLS.json
 viewpoints WORLD.wrl
     Steps through every viewpoint with Page Down (a viewpoint named in letters view3dscene's
     font lacks logs "missing glyph").
+camera WORLD.wrl
+    Presses and drags that miss every sensor (up from the ground, three times, and across the
+    sky) must leave the picture as it was: the world's camera is the world's, never under its
+    ground. Then each Page Down must show another of its named views.
 
 Every mode fails on any message the player gives about the world. A player that is not
 installed (FreeWRL: the binary FREEWRL names) skips the test with code 77.
@@ -34,6 +38,11 @@ WIDTH, HEIGHT = 600, 404
 WATCH = 60  # half the side of the square watched round a part, pixels
 # Squares in the corners: ground, sky or the heads-up panels, never a machine.
 CORNERS = [(30, 30), (WIDTH - 30, 30), (30, HEIGHT - 30), (WIDTH - 30, HEIGHT - 30)]
+# Drags that miss every sensor: three up from the ground at the left (above FreeWRL's tool bar,
+# which shows again over the view's lower 64 pixels when the pointer comes near) and one
+# across the sky; an examine camera turns with each and is under the ground by the third.
+MISSES = [{"control": "ground", "press": [30, HEIGHT - 80], "drag": [0, -200]}] * 3 + \
+         [{"control": "sky", "press": [30, 30], "drag": [200, 120]}]
 # view3dscene's examine camera creeps by a rounding error each frame when the view looks down
 # at a slant (a millimetre in ten seconds): a few pixels along edges change between two looks
 # with no input. More than this many is the picture moving.
@@ -364,7 +373,42 @@ def check_viewpoints(session):
     return 0
 
 
-MODES = {"quiet": (check_quiet, 0), "controls": (check_controls, 1), "viewpoints": (check_viewpoints, 0)}
+def edges_moved(a, b):
+    """The most pixels changed in a corner square (ground, sky or heads-up panels)."""
+    return max(differing(a, b, corner, 30) for corner in CORNERS)
+
+
+def check_camera(session):
+    # A world that plays by itself never settles as a whole: its corners do.
+    session.start(settle=False)
+    shots = [session.shot()]
+    session.wait_for(lambda: shots.append(session.shot()) or edges_moved(shots[-2], shots[-1]) <= STILL,
+                     "never held its corners still")
+    before = shots[-1]
+    failures = 0
+    for row in MISSES:
+        act(session, row)
+        moved = edges_moved(before, session.shot())
+        print(f"{row['control']:>10} at {row['press']} (drag {row['drag']}): {moved} pixels changed at the edges"
+              + (" -- the view moved" if moved > STILL else ""))
+        failures += moved > STILL
+    count = pathlib.Path(session.world).read_text(encoding="utf-8").count("Viewpoint {")
+    for number in range(2, count + 1):
+        shown = session.shot()
+        session.xdotool("key", "Next")
+        try:
+            # A view of its own: a good part of the picture changes.
+            session.wait_for(lambda: differing(shown, session.shot(), (WIDTH // 2, HEIGHT // 2), HEIGHT // 2)
+                             > HEIGHT * HEIGHT // 10, f"kept the picture at Page Down to view {number}", 30)
+            print(f"    view {number} of {count} shown")
+        except TimedOut as error:
+            print(error)
+            failures += 1
+    return failures
+
+
+MODES = {"quiet": (check_quiet, 0), "controls": (check_controls, 1), "viewpoints": (check_viewpoints, 0),
+         "camera": (check_camera, 0)}
 
 
 def main():
