@@ -123,8 +123,8 @@ class FreeWRL:
     """FreeWRL 4 with duktape: ECMAScript; says everything on its console ("error: ...",
     "url not found: ...", "Routing problem: ...")."""
 
-    # Its status bar, 16 pixels, lies below the 3D view.
-    STATUS_BAR = 16
+    # Its status bar, 16 pixels, lies below the 3D view; its tool bar over the view's foot.
+    STATUS_BAR, TOOL_BAR = 16, 64
     # What it prints on every start.
     BANNER = ("libfreewrl version ", "openGL version ", "duktape javascript engine version ")
     # Now and then (one start in ten to thirty) its loader thread spins for ever on its queue
@@ -149,8 +149,9 @@ class FreeWRL:
 
     def loaded(self, session):
         """It says nothing when the world is read: the view is drawn once it holds more than
-        one colour."""
-        result = subprocess.run(["convert", str(session.shot()), "-format", "%[fx:standard_deviation]", "info:"],
+        one colour above its tool bar (which it draws over a black view too)."""
+        result = subprocess.run(["convert", str(session.shot()), "-crop", f"{WIDTH}x{HEIGHT - self.TOOL_BAR}+0+0",
+                                 "-format", "%[fx:standard_deviation]", "info:"],
                                 capture_output=True, text=True, check=True)
         if float(result.stdout) > 0.01:
             # Its menu bar covers the view's lower 64 pixels from the start until the pointer
@@ -378,21 +379,24 @@ def edges_moved(a, b):
     return max(differing(a, b, corner, 30) for corner in CORNERS)
 
 
-def check_camera(session):
+def try_camera(session):
+    """Starts the player afresh, misses every sensor, then steps through the named views;
+    returns how many misses moved the view and the views Page Down did not show."""
     # A world that plays by itself never settles as a whole: its corners do.
     session.start(settle=False)
     shots = [session.shot()]
     session.wait_for(lambda: shots.append(session.shot()) or edges_moved(shots[-2], shots[-1]) <= STILL,
                      "never held its corners still")
     before = shots[-1]
-    failures = 0
+    moves = 0
     for row in MISSES:
         act(session, row)
         moved = edges_moved(before, session.shot())
         print(f"{row['control']:>10} at {row['press']} (drag {row['drag']}): {moved} pixels changed at the edges"
               + (" -- the view moved" if moved > STILL else ""))
-        failures += moved > STILL
+        moves += moved > STILL
     count = pathlib.Path(session.world).read_text(encoding="utf-8").count("Viewpoint {")
+    unseen = []
     for number in range(2, count + 1):
         shown = session.shot()
         session.xdotool("key", "Next")
@@ -403,8 +407,18 @@ def check_camera(session):
             print(f"    view {number} of {count} shown")
         except TimedOut as error:
             print(error)
-            failures += 1
-    return failures
+            unseen.append(number)
+    return moves, unseen
+
+
+def check_camera(session):
+    for attempt in range(1, session.player.PRESSES + 1):
+        moves, unseen = try_camera(session)
+        # Nothing taken at all, not even a key: the player may have lost them all (FreeWRL
+        # does now and then on a busy machine); a world that ignores its keys does so again.
+        if moves or unseen[:1] != [2] or attempt == session.player.PRESSES:
+            return moves + len(unseen)
+        print("    nothing taken: tried again in a fresh start")
 
 
 MODES = {"quiet": (check_quiet, 0), "controls": (check_controls, 1), "viewpoints": (check_viewpoints, 0),
