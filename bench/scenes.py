@@ -3,16 +3,21 @@
 per second, each player in its own default window on its own Xvfb (1280x1024) with Mesa's
 software renderer (llvmpipe).
 
-  view3dscene load = time to its first frame of the world (--screenshot, 600x404), less the same
-                     for an empty world (the player's own start);
+  view3dscene load = time to its first frame of the world (--screenshot, its default window:
+                     a 1024x819 view), less the same for an empty world (the player's own start);
+  view3dscene fps  = frames it draws a second in that window: --screenshot-range draws and
+                     writes FRAMES frames against one, less the same for the empty world (the
+                     writing: uncompressed, the same whatever a frame shows); on the screen it
+                     draws only when something changes, so a still world would count none;
   FreeWRL load     = time until its window first shows the world (screenshots taken as fast as
                      they come, about 0.1 s apart), less the same for a world of one box; rough;
-  fps              = frames the player drew per second, as Mesa counts them (GALLIUM_HUD's fps,
-                     dumped every half second and hidden), the median of SECONDS after the load.
+  FreeWRL fps      = frames it drew per second in its own window (640x480), as Mesa counts them
+                     (GALLIUM_HUD's fps, dumped every half second and hidden), the median of
+                     SECONDS after the load; it draws every frame.
 Goals: view3dscene load <= 0.25 s and >= 60 frames per second; FreeWRL >= 30 frames per second.
 FreeWRL is the binary FREEWRL names, or else the one ../shared/players/freewrl/build.sh builds
 (as the tests find it); without either its columns stay empty.
-Usage: bench/scenes.py [--rounds N] [--seconds S] [--view WxH]   (prints a Markdown table)
+Usage: bench/scenes.py [--rounds N] [--seconds S] [--frames N] [--view WxH]   (prints a Markdown table)
 """
 import argparse
 import os
@@ -35,12 +40,15 @@ SCREEN = "1280x1024"
 HUD_PERIOD = 0.5
 
 
-def view3dscene_load(world, workdir, display):
-    """Seconds view3dscene takes to open `world` and write its first frame."""
+def view3dscene_draws(world, workdir, display, frames, view):
+    """Seconds view3dscene takes to open `world` and write `frames` frames of it; `view`: its
+    3D view's size, None for its default window."""
     env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", XDG_CONFIG_HOME=str(workdir / "config"))
+    shots = (["--screenshot", "0", str(workdir / "one.bmp")] if frames == 1 else
+             ["--screenshot-range", "0", "0.04", str(frames), str(workdir / "frame@counter(4).bmp")])
     start = time.perf_counter()
-    subprocess.run(["view3dscene", str(world), "--hide-extras", "--geometry", "600x404", "--screenshot", "0",
-                    str(workdir / "one.png")], env=env, check=True, capture_output=True)
+    subprocess.run(["view3dscene", str(world), "--hide-extras", *(["--geometry", f"{view[0]}x{view[1]}"] if view else []),
+                    *shots], env=env, check=True, capture_output=True)
     return time.perf_counter() - start
 
 
@@ -72,56 +80,62 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=5)
+    parser.add_argument("--frames", type=int, default=41)
     parser.add_argument("--view", help="WxH: both players' 3D view this size instead of their own windows")
     args = parser.parse_args()
     view = tuple(int(n) for n in args.view.split("x")) if args.view else None
     screen = scene_pointer.Screen(SCREEN)
-    with tempfile.TemporaryDirectory() as tmp:
-        workdir = pathlib.Path(tmp)
-        found = subprocess.run([str(ROOT / "tests" / "scenes" / "freewrl_install.sh"), str(workdir / "freewrl"),
-                                str(ROOT.parent / "shared" / "players" / "freewrl" / "build.sh")],
-                               capture_output=True, text=True)
-        print(found.stdout.strip())
-        freewrl = found.returncode == 0
-        if freewrl:
-            os.environ["FREEWRL"] = str(workdir / "freewrl")
-        empty = workdir / "empty.wrl"
-        empty.write_text("#VRML V2.0 utf8\n")
-        box = workdir / "box.wrl"
-        box.write_text("#VRML V2.0 utf8\nShape { appearance Appearance { material Material { } } geometry Box { } }\n")
-
-        def median(measure):
-            return statistics.median(measure() for _ in range(args.rounds))
-
-        base = median(lambda: view3dscene_load(empty, workdir, screen.display))
-        freewrl_base = median(lambda: shown("freewrl", box, workdir, 0, view)[0]) if freewrl else None
-        print(f"windows: {'3D views of ' + args.view if view else 'the players own'}; load average "
-              f"{' '.join(f'{x:.1f}' for x in os.getloadavg())}; view3dscene's own start "
-              f"{base * 1000:.0f} ms" + (f", FreeWRL's with one box {freewrl_base:.2f} s" if freewrl else "") + "\n")
-        print("| world | size | view3dscene load (goal <= 0.25 s) | view3dscene fps (goal >= 60) "
-              "| FreeWRL load | FreeWRL fps (goal >= 30) |")
-        print("| --- | ---: | ---: | ---: | ---: | ---: |")
-        complaints = []
-        for name in WORLDS:
-            world = ROOT / "data" / f"{name}.wrl"
-            load = median(lambda: view3dscene_load(world, workdir, screen.display)) - base
-            runs = {player: [shown(player, world, workdir, args.seconds, view)
-                       for _ in range(args.rounds)]
-                    for player in (["view3dscene", "freewrl"] if freewrl else ["view3dscene"])}
-            fps = {player: statistics.median(run[1] for run in player_runs) for player, player_runs in runs.items()}
-            row = [f"{name}.wrl", f"{world.stat().st_size / 1024:.0f} KiB", f"{max(0.0, load):.2f} s",
-                   f"{fps['view3dscene']:.0f}"]
+    try:
+        with tempfile.TemporaryDirectory() as tmp:
+            workdir = pathlib.Path(tmp)
+            found = subprocess.run([str(ROOT / "tests" / "scenes" / "freewrl_install.sh"), str(workdir / "freewrl"),
+                                    str(ROOT.parent / "shared" / "players" / "freewrl" / "build.sh")],
+                                   capture_output=True, text=True)
+            print(found.stdout.strip())
+            freewrl = found.returncode == 0
             if freewrl:
-                freewrl_load = statistics.median(run[0] for run in runs["freewrl"]) - freewrl_base
-                row += [f"~{max(0.0, freewrl_load):.1f} s", f"{fps['freewrl']:.0f}"]
-                complaints += [f"{name}: FreeWRL says: {line}" for line in runs["freewrl"][0][2][:3]]
-            else:
-                row += ["-", "-"]
-            print("| " + " | ".join(row) + " |")
-        print(f"\nload average {' '.join(f'{x:.1f}' for x in os.getloadavg())}")
-        for line in complaints:
-            print(line[:200])
-    screen.close()
+                os.environ["FREEWRL"] = str(workdir / "freewrl")
+            empty = workdir / "empty.wrl"
+            empty.write_text("#VRML V2.0 utf8\n")
+            box = workdir / "box.wrl"
+            box.write_text("#VRML V2.0 utf8\nShape { appearance Appearance { material Material { } } geometry Box { } }\n")
+
+            def median(measure):
+                return statistics.median(measure() for _ in range(args.rounds))
+
+            def draws(world, frames):
+                return median(lambda: view3dscene_draws(world, workdir, screen.display, frames, view))
+
+            base = draws(empty, 1)
+            writing = draws(empty, args.frames) - base
+            freewrl_base = median(lambda: shown("freewrl", box, workdir, 0, view)[0]) if freewrl else None
+            print(f"windows: {'3D views of ' + args.view if view else 'the players own'}; load average "
+                  f"{' '.join(f'{x:.1f}' for x in os.getloadavg())}; view3dscene's own start "
+                  f"{base * 1000:.0f} ms" + (f", FreeWRL's with one box {freewrl_base:.2f} s" if freewrl else "") + "\n")
+            print("| world | size | view3dscene load (goal <= 0.25 s) | view3dscene fps (goal >= 60) "
+                  "| FreeWRL load | FreeWRL fps (goal >= 30) |")
+            print("| --- | ---: | ---: | ---: | ---: | ---: |")
+            complaints = []
+            for name in WORLDS:
+                world = ROOT / "data" / f"{name}.wrl"
+                first = draws(world, 1)
+                load = first - base
+                view3dscene_fps = (args.frames - 1) / (draws(world, args.frames) - first - writing)
+                runs = [shown("freewrl", world, workdir, args.seconds, view) for _ in range(args.rounds)] if freewrl else []
+                row = [f"{name}.wrl", f"{world.stat().st_size / 1024:.0f} KiB", f"{max(0.0, load):.2f} s",
+                       f"{view3dscene_fps:.0f}"]
+                if freewrl:
+                    freewrl_load = statistics.median(run[0] for run in runs) - freewrl_base
+                    row += [f"~{max(0.0, freewrl_load):.1f} s", f"{statistics.median(run[1] for run in runs):.0f}"]
+                    complaints += [f"{name}: FreeWRL says: {line}" for line in runs[0][2][:3]]
+                else:
+                    row += ["-", "-"]
+                print("| " + " | ".join(row) + " |")
+            print(f"\nload average {' '.join(f'{x:.1f}' for x in os.getloadavg())}")
+            for line in complaints:
+                print(line[:200])
+    finally:
+        screen.close()
 
 
 if __name__ == "__main__":
