@@ -14,6 +14,9 @@ software renderer (llvmpipe).
   FreeWRL fps      = frames it drew per second in its own window (640x480), as Mesa counts them
                      (GALLIUM_HUD's fps, dumped every half second and hidden), the median of
                      SECONDS after the load; it draws every frame.
+Each figure by the clock and by processor time (all the player's threads together; for
+FreeWRL the frames of those SECONDS over the processor seconds it used): on a machine shared
+with other work the clock's figures shrink with the load, the processor's much less.
 Goals: view3dscene load <= 0.25 s and >= 60 frames per second; FreeWRL >= 30 frames per second.
 FreeWRL is the binary FREEWRL names, or else the one ../shared/players/freewrl/build.sh builds
 (as the tests find it); without either its columns stay empty.
@@ -22,6 +25,7 @@ Usage: bench/scenes.py [--rounds N] [--seconds S] [--frames N] [--view WxH]   (p
 import argparse
 import os
 import pathlib
+import resource
 import statistics
 import subprocess
 import sys
@@ -46,10 +50,22 @@ def view3dscene_draws(world, workdir, display, frames, view):
     env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", XDG_CONFIG_HOME=str(workdir / "config"))
     shots = (["--screenshot", "0", str(workdir / "one.bmp")] if frames == 1 else
              ["--screenshot-range", "0", "0.04", str(frames), str(workdir / "frame@counter(4).bmp")])
-    start = time.perf_counter()
+    start, used = time.perf_counter(), cpu_children()
     subprocess.run(["view3dscene", str(world), "--hide-extras", *(["--geometry", f"{view[0]}x{view[1]}"] if view else []),
                     *shots], env=env, check=True, capture_output=True)
-    return time.perf_counter() - start
+    return time.perf_counter() - start, cpu_children() - used
+
+
+def cpu_children():
+    """Processor seconds the waited-for children have used, all their threads together."""
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def cpu_process(pid):
+    """Processor seconds process `pid` has used so far, all its threads together."""
+    fields = pathlib.Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def shown(player, world, workdir, seconds, view):
@@ -68,12 +84,18 @@ def shown(player, world, workdir, seconds, view):
         load = time.perf_counter() - start
         samples = lambda: (hud / "fps").read_text().split() if (hud / "fps").exists() else []
         first = len(samples()) + 1  # the period the load ended in is not a whole one
+        time.sleep(HUD_PERIOD)
+        used = cpu_process(session.process.pid)
         time.sleep(seconds)
+        used = cpu_process(session.process.pid) - used
         rates = [float(value) for value in samples()[first:]]
         messages = session.player.messages()
     finally:
         session.close()
-    return load, statistics.median(rates) if rates else float("nan"), messages
+    # Frames drawn a second, and a processor second (what a machine to itself would give).
+    frames = sum(rates) * HUD_PERIOD
+    return (load, statistics.median(rates) if rates else float("nan"), messages,
+            frames / used if used else float("nan"))
 
 
 def main():
@@ -104,29 +126,34 @@ def main():
                 return statistics.median(measure() for _ in range(args.rounds))
 
             def draws(world, frames):
-                return median(lambda: view3dscene_draws(world, workdir, screen.display, frames, view))
+                """Seconds and processor seconds, the medians."""
+                runs = [view3dscene_draws(world, workdir, screen.display, frames, view) for _ in range(args.rounds)]
+                return tuple(statistics.median(run[k] for run in runs) for k in (0, 1))
 
             base = draws(empty, 1)
-            writing = draws(empty, args.frames) - base
+            writing = [a - b for a, b in zip(draws(empty, args.frames), base)]
             freewrl_base = median(lambda: shown("freewrl", box, workdir, 0, view)[0]) if freewrl else None
             print(f"windows: {'3D views of ' + args.view if view else 'the players own'}; load average "
                   f"{' '.join(f'{x:.1f}' for x in os.getloadavg())}; view3dscene's own start "
-                  f"{base * 1000:.0f} ms" + (f", FreeWRL's with one box {freewrl_base:.2f} s" if freewrl else "") + "\n")
-            print("| world | size | view3dscene load (goal <= 0.25 s) | view3dscene fps (goal >= 60) "
-                  "| FreeWRL load | FreeWRL fps (goal >= 30) |")
+                  f"{base[0] * 1000:.0f} ms" + (f", FreeWRL's with one box {freewrl_base:.2f} s" if freewrl else "") + "\n")
+            # Each figure by the clock, then by the processor time it took (what it would be with the
+            # machine to itself, on a shared one).
+            print("| world | size | view3dscene load (goal <= 0.25 s): clock / cpu | view3dscene fps (goal >= 60): "
+                  "clock / cpu | FreeWRL load | FreeWRL fps (goal >= 30): clock / cpu |")
             print("| --- | ---: | ---: | ---: | ---: | ---: |")
             complaints = []
             for name in WORLDS:
                 world = ROOT / "data" / f"{name}.wrl"
                 first = draws(world, 1)
-                load = first - base
-                view3dscene_fps = (args.frames - 1) / (draws(world, args.frames) - first - writing)
+                load = [a - b for a, b in zip(first, base)]
+                view3dscene_fps = [(args.frames - 1) / (a - b - c) for a, b, c in zip(draws(world, args.frames), first, writing)]
                 runs = [shown("freewrl", world, workdir, args.seconds, view) for _ in range(args.rounds)] if freewrl else []
-                row = [f"{name}.wrl", f"{world.stat().st_size / 1024:.0f} KiB", f"{max(0.0, load):.2f} s",
-                       f"{view3dscene_fps:.0f}"]
+                row = [f"{name}.wrl", f"{world.stat().st_size / 1024:.0f} KiB",
+                       " / ".join(f"{max(0.0, x):.2f} s" for x in load), " / ".join(f"{x:.0f}" for x in view3dscene_fps)]
                 if freewrl:
                     freewrl_load = statistics.median(run[0] for run in runs) - freewrl_base
-                    row += [f"~{max(0.0, freewrl_load):.1f} s", f"{statistics.median(run[1] for run in runs):.0f}"]
+                    row += [f"~{max(0.0, freewrl_load):.1f} s",
+                            " / ".join(f"{statistics.median(run[k] for run in runs):.0f}" for k in (1, 3))]
                     complaints += [f"{name}: FreeWRL says: {line}" for line in runs[0][2][:3]]
                 else:
                     row += ["-", "-"]
