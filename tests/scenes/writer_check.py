@@ -27,7 +27,24 @@ def cases():
     ball = BALL(DEF="B")
     script = Script("S")
     script.event_out("SFVec3f", "spinning")
-    return [
+    # FreeWRL's built-in fields hide ours: a PROTO's by name or through set_/_changed, a
+    # Script's, and its private ones with a leading underscore.
+    hidden = [("a PROTO field", Declaration("exposedField", "SFVec3f", "load", (0, 0, 0)), "PROTO Pail", "load"),
+              ("a PROTO eventIn", Declaration("eventIn", "MFNode", "set_addChildren"), "PROTO Pail", "addChildren"),
+              ("a PROTO field", Declaration("field", "SFVec3f", "bboxSize", (1, 1, 1)), "PROTO Pail", "bboxSize"),
+              ("a Script eventOut", Declaration("eventOut", "MFString", "url_changed"), "DEF Q Script", "url"),
+              ("a Script field", Declaration("field", "SFBool", "_parent", True), "DEF Q Script", "_parent")]
+    hiding = []
+    for what, declaration, owner, root in hidden:
+        if owner.startswith("PROTO"):
+            statements = [Proto("Pail", [declaration], [Node("Group")])]
+        else:
+            named = Script("Q")
+            named.interface.append(declaration)
+            statements = [named]
+        hiding.append((f"{what} named {declaration.name}", statements,
+                       f"{owner}: FreeWRL's own field {root} hides {declaration.kind} {declaration.name}"))
+    return hiding + [
         ("a node without a name twice", [Node("Group", children=[loose, loose])], "a Sphere without a name stands twice"),
         ("two nodes of one name", [box, Node("Box", DEF="Brick")], "two nodes named Brick"),
         ("a PROTO used before it is declared", [ball, BALL], "Ball is used before its PROTO is declared"),

@@ -115,7 +115,7 @@ for (const world of worlds) {
             const scene = document.querySelector("x3d-canvas").browser.currentScene;
             const node = name => scene.getNamedNode(name);
             const named = name => { try { return scene.getNamedNode(name); } catch { return null; } };
-            const heap = named("Truck") ? ["Truck", "load"] : ["Heap", "scale"];
+            const heap = named("Truck") ? ["Truck", "fill"] : ["Heap", "scale"];
             const seen = [];
             for (const step of steps) {
                 for (const [joint, value] of Object.entries(step)) {
@@ -128,7 +128,7 @@ for (const world of worlds) {
                 }
                 await new Promise(resolve => setTimeout(resolve, 300));
                 const bed = node(heap[0]).getField(heap[1]).getValue().x;
-                seen.push([node("Digger").getField("load").getValue().x > 0.5 ? 1 : 0, bed < 0.02 ? 0 : bed,
+                seen.push([node("Digger").getField("fill").getValue().x > 0.5 ? 1 : 0, bed < 0.02 ? 0 : bed,
                            node("PitStages").getField("whichChoice").getValue()]);
             }
             return seen;

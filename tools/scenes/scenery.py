@@ -38,8 +38,13 @@ def viewpoint(position, target, description):
                 fieldOfView=FIELD_OF_VIEW, description=latin(description))
 
 
-def navigation(kind, speed=4.0):
-    return Node("NavigationInfo", type=[kind, "ANY"], speed=speed, avatarSize=[0.25, 1.6, 0.75], headlight=False)
+def navigation():
+    """No navigation by the pointer: a press that misses every sensor would turn an examine
+    camera, and a few put it under the ground (view3dscene, X_ITE), where walking or flying
+    drop it to eye height at once or fly it into the ground. NONE is the one type that keeps
+    the camera where the world puts it in every player; the named viewpoints (the players'
+    Page Up and Page Down) still look round. The avatar's size sets the near clipping plane."""
+    return Node("NavigationInfo", type="NONE", avatarSize=[0.25, 1.6, 0.75], headlight=False)
 
 
 def sky():
@@ -76,16 +81,30 @@ def _rows(items, per_row):
     return [items[k:k + per_row] for k in range(0, len(items), per_row)]
 
 
+# A patch laid over the ground stands this far above it: two coplanar surfaces FreeWRL draws in
+# jagged bands.
+PATCH_LIFT = 0.03
+# Colours given point by point are an eighth brighter than the earth they show: under the white
+# Material they need (below) no ambient term adds to them, as the earth's own Material's does
+# (about a ninth on lit flat ground, a sixth on a slope turned from the sun).
+POINT_BRIGHTER = 1.125
+
+
+def point_colour(colour):
+    """A colour given to a point: `colour` brightened for the white Material, in two digits."""
+    return tuple(round(min(1.0, c * POINT_BRIGHTER), 2) for c in colour)
+
+
 def point_colours(size_x, size_z, spacing, origin, colour, DEF=None):
     """A Color node for a grid's points: colour(x, z) of each."""
     nx, _, points = grid_points(size_x, size_z, spacing, origin)
-    colours = [vec(*(round(c, 2) for c in colour(x, z))) for x, z in points]
+    colours = [vec(*point_colour(colour(x, z))) for x, z in points]
     return Node("Color", DEF=DEF, color=Rows(_rows(colours, nx), ", "))
 
 
-def terrain(size_x, size_z, spacing, height, colour, origin, seed, colours=None):
-    """An ElevationGrid; height(x, z, rnd) takes world coordinates. `colour` is the ground's
-    colour; `colours` (point_colours()), if given, colours each point. view3dscene with Mesa's
+def terrain(size_x, size_z, spacing, height, colour, origin, seed, colours=None, lift=0.0):
+    """An ElevationGrid; height(x, z, rnd) takes world coordinates, raised by `lift`. `colour`
+    is the ground's colour; `colours` (point_colours()), if given, colours each point. view3dscene with Mesa's
     software renderer draws a ground coloured point by point at two thirds of the frame rate,
     and a textured one at half: the large ground takes one colour (its relief shades it), and
     only the small dug patches are coloured point by point."""
@@ -96,14 +115,21 @@ def terrain(size_x, size_z, spacing, height, colour, origin, seed, colours=None)
     grid = Node("ElevationGrid", xDimension=nx, zDimension=nz, xSpacing=spacing, zSpacing=spacing,
                 creaseAngle=1.2, colorPerVertex=True if colours else None, height=Rows(_rows(heights, nx)),
                 color=colours)
-    return transform([ground_shape(grid, colour)], translation=(origin[0], 0, origin[1]))
+    ground = coloured_ground_shape(grid) if colours else ground_shape(grid, colour)
+    return transform([ground], translation=(origin[0], lift, origin[1]))
 
 
 def ground_shape(geometry, colour):
-    """Ground of `colour` (a patch coloured point by point too)."""
-    # Coloured point by point, the ground's own colour still lights the ambient term
-    # (view3dscene): a patch of it shows as light as the ground round it.
+    """Ground of `colour`."""
     return shape(geometry, material(colour, specular=(0, 0, 0), shininess=0.05))
+
+
+def coloured_ground_shape(geometry):
+    """Ground coloured point by point (point_colour()). The players treat the Material under
+    such colours each its own way (FreeWRL multiplies them by its diffuse colour, view3dscene
+    and FreeWRL take the ambient term from it): a white one with no ambient or specular term
+    shows the same colours in all three."""
+    return shape(geometry, Node("Material", diffuseColor=(1, 1, 1), ambientIntensity=0, specularColor=(0, 0, 0)))
 
 
 def road(path, width=4.0):

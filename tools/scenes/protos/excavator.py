@@ -183,7 +183,7 @@ def _excavator():
     lug_x, lug_y = BUCKET_LINKS["lug"]
     bucket += [box((0.2, lug_y + 0.12, 0.05), (lug_x - 0.03, (lug_y - 0.12) / 2, dz), BODY) for dz in LINK_SIDES]
     bucket.append(transform([sphere(0.5, (0, 0, 0), EARTH, scale=(1.0, 0.7, 1.1))],
-                            translation=BUCKET_LOAD, scale=IS("load")))
+                            translation=BUCKET_LOAD, scale=IS("fill")))
     ram_parts, ram_script, ram_routes = rams()
     bucket_joint = joint("Bucket", PIVOTS["bucket"], "pitch", bucket)
 
@@ -232,7 +232,7 @@ def _excavator():
         Declaration("field", "SFBool", "controls", True, "FALSE: the user cannot drag the joints"),
         Declaration("exposedField", "SFVec3f", "travel", (0, 0, 0)),
         *[Declaration("exposedField", "SFRotation", j, (0, 1, 0, 0)) for j in ("swing", "boom", "stick", "bucket")],
-        Declaration("exposedField", "SFVec3f", "load", (0.01, 0.01, 0.01), "the earth in the bucket, 1 1 1 when full"),
+        Declaration("exposedField", "SFVec3f", "fill", (0.01, 0.01, 0.01), "the earth in the bucket, 1 1 1 when full"),
         Declaration("field", "SFString", "cabView", "Iz kabiny", "the operator's seat, turning with the cab"),
     ]
     for joint_name in JOINTS:

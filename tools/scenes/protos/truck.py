@@ -51,7 +51,7 @@ def _dump_truck():
            box((4.9, 0.08, 0.12), (2.45, 1.08, 1.15), DARK),
            box((4.9, 0.08, 0.12), (2.45, 1.08, -1.15), DARK),
            transform([sphere(1.0, (0, 0, 0), EARTH, scale=LOAD_SIZE)],
-                     translation=(*LOAD_MIDDLE, 0), scale=IS("load"))]
+                     translation=(*LOAD_MIDDLE, 0), scale=IS("fill"))]
     # The bed's hinge turns about local Y in a frame where Y is the truck's Z.
     bed_frame = transform([transform([transform(bed, rotation=(1, 0, 0, -math.pi / 2))],
                                      DEF="Bed", rotation=IS("tip"))],
@@ -60,7 +60,7 @@ def _dump_truck():
                  Declaration("field", "SFColor", "bedColor", (0.75, 0.1, 0.07)),
                  Declaration("exposedField", "SFRotation", "tip", (0, 1, 0, 0),
                              "the bed's hinge, positive lifts its front"),
-                 Declaration("exposedField", "SFVec3f", "load", (0.01, 0.01, 0.01),
+                 Declaration("exposedField", "SFVec3f", "fill", (0.01, 0.01, 0.01),
                              "the earth in the bed, 1 1 1 when full"),
                  Declaration("exposedField", "SFRotation", "wheels", (0, 0, 1, 0),
                              "the wheels' turn about their axles")]

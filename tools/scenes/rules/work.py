@@ -227,7 +227,7 @@ class Work:
         curl = Name("b") + Name("k") + Name("u")
         fill = When(both(Name("full") < 0.5, curl < CURLED, self.pit.inside(Name("tx"), Name("tz")),
                          Name("ty") < self.surface(Name("tx"), Name("tz")) + TEETH_REACH),
-                    Assign("full", 1), Assign("load", vector(1, 1, 1)),
+                    Assign("full", 1), Assign("fill", vector(1, 1, 1)),
                     Assign("pit", fmin(1, Name("pit") + 1.0 / STAGES)),
                     Assign("stage", fmin(Name("stage") + Int(1), Int(STAGES))),
                     Assign("pitStage", Name("stage")))
@@ -243,7 +243,7 @@ class Work:
             over = (lx - hx) * (lx - hx) + (lz - hz) * (lz - hz) < radius * radius
         empty = When(both(Name("full") > 0.5, curl > OPEN),
                      Assign("lx", load_x), Assign("lz", load_z),
-                     When(over, Assign("full", 0), Assign("load", vector(*EMPTY)),
+                     When(over, Assign("full", 0), Assign("fill", vector(*EMPTY)),
                           Assign("bed", fmin(1, Name("bed") + LOAD_STEP)),
                           Assign("bedLoad", vector(Name("bed"), Name("bed"), Name("bed")))))
         out = [fill, empty]
@@ -292,7 +292,7 @@ class Work:
                 work.event_out("SFFloat", f"{axis}At")
         value = Name("value")
         work.functions["held"] = [Assign("dragging", choose(value, 1, 0)), When(negate(value), Assign("settle", 1))]
-        work.event_out("SFVec3f", "load")
+        work.event_out("SFVec3f", "fill")
         work.event_out("SFVec3f", "bedLoad")
         work.event_out("SFInt32", "pitStage")
         if self.truck and self.truck.mode == "trip":
@@ -371,8 +371,8 @@ class Work:
                     Route(work, f"{joint}Offset", digger, f"set_{joint}Offset")]
         if self.truck and self.truck.mode == "drive":
             out += [Route(work, "truckPlace", truck_place, "set_translation"), Route(work, "truckTip", truck, "set_tip")]
-        out += [Route(work, "load", digger, "set_load"), Route(work, "pitStage", pit_stages, "set_whichChoice")]
-        out.append(Route(work, "bedLoad", truck, "set_load") if self.truck else Route(work, "bedLoad", heap, "set_scale"))
+        out += [Route(work, "fill", digger, "set_fill"), Route(work, "pitStage", pit_stages, "set_whichChoice")]
+        out.append(Route(work, "bedLoad", truck, "set_fill") if self.truck else Route(work, "bedLoad", heap, "set_scale"))
         if self.truck and self.truck.mode == "trip":
             out += [Route(press, "touchTime", work, "go"), Route(work, "tripStart", trip, "set_startTime"),
                     Route(trip, "fraction_changed", work, "trip"), Route(trip, "isActive", work, "away")]

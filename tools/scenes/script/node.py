@@ -1,9 +1,13 @@
 """A Script node every player runs, built from the expression tree.
 
-Its url is the one place that decides how the players find their language: a single data: url
-with CastleScript's MIME type, which view3dscene reads as CastleScript and X_ITE as
-ECMAScript (view3dscene warns at an ECMAScript url before its CastleScript, and X_ITE fetches
-an unknown castlescript: url and reports the failure). Each function is printed once per
+Its url is the one place that decides how the players find their language: two urls with the
+same text, first a data: url with CastleScript's MIME type, which view3dscene reads as
+CastleScript and X_ITE as ECMAScript, then a `javascript:` url for FreeWRL, which takes inline
+code only behind a scheme it knows and skips the first quietly. The order matters: view3dscene
+warns at an ECMAScript url before its CastleScript, and X_ITE runs the first url's text
+whatever its type, so that text must be valid ECMAScript too (an unknown castlescript: scheme
+X_ITE fetches and reports). ECMAScript stays ES5: FreeWRL's engine (duktape 2.0) knows no
+`let`, `const`, arrow functions or template strings. Each function is printed once per
 language and woven so that each language sees its own body and takes the other's for a
 comment:
 
@@ -54,7 +58,7 @@ class Script(Node):
         return self.interface
 
     def field_values(self):
-        return {"url": [url(self.name, self.functions)]}
+        return {"url": url(self.name, self.functions)}
 
     def run(self, event, env, value=None, time=0.0):
         """Carries out the eventIn `event` on `env` (the fields and the eventOuts sent so far)
@@ -69,7 +73,7 @@ class Script(Node):
 
 
 def url(name, functions):
-    """The url that carries every player's text of the functions."""
+    """The urls that carry every player's text of the functions."""
     woven = []
     for function, statements in functions.items():
         castle, ecma = CASTLESCRIPT.body(statements), ECMASCRIPT.body(statements)
@@ -78,4 +82,5 @@ def url(name, functions):
             if bad or "*/" in text:
                 raise ValueError(f"{name}.{function}: {sorted(bad)} cannot stand in a woven script")
         woven.append(f"function {function}(value, time) {{/*}} {castle} {{*/ {ecma} }}")
-    return "data:text/x-castlescript,\n" + "\n".join(woven) + "\n"
+    text = "\n" + "\n".join(woven) + "\n"
+    return ["data:text/x-castlescript," + text, "javascript:" + text]

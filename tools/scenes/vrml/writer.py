@@ -4,12 +4,18 @@ A named node is DEFed where it first stands in its scope (the world, or a PROTO'
 USEd after; a node without a name may stand only once. A ROUTE may name only what its scope
 has DEFed before it, and only events its end's interface has (a PROTO's or a Script's; a
 built-in node's are not checked); an instance of a PROTO needs the PROTO declared before it
-(a Proto among a world's statements is its declaration).
+(a Proto among a world's statements is its declaration). A PROTO's or a Script's own field may
+not take a name FreeWRL gives every PROTO instance or Script itself: its built-in field hides
+ours (a value for it stops the world loading, a ROUTE to it is lost).
 """
 from vrml.nodes import IS, Node, Proto, Raw, Route, Rows
 from vrml.numbers import num, vec
 
 HEADER = "#VRML V2.0 utf8\n# Written by tools/scenes/generate.py; edit the generator, not this file.\n\n"
+# FreeWRL's built-in fields of a PROTO instance and of a Script, matched with set_/_changed
+# taken off as its ROUTEs are; and its private ones, which all start with an underscore.
+HIDDEN = {"load", "url", "metadata", "addChildren", "removeChildren", "bboxCenter", "bboxSize",
+          "directOutput", "mustEvaluate"}
 INLINE = 100  # a node with no children is written on one line when it fits in this many characters
 
 
@@ -43,7 +49,7 @@ class Writer:
     def proto(self, proto):
         unit = "" if proto.flat else "  "
         self.scopes.append(_Scope(f"PROTO {proto.name}"))
-        interface = "\n".join(unit + self.declaration(d) for d in proto.interface)
+        interface = "\n".join(unit + self.declaration(d, f"PROTO {proto.name}") for d in proto.interface)
         body = "\n".join(_indent(self.statement(s, unit), unit) for s in proto.body + proto.routes)
         self.scopes.pop()
         self.declared.add(proto)
@@ -84,7 +90,7 @@ class Writer:
         if isinstance(node.type, Proto) and node.type not in self.declared:
             raise ValueError(f"{node.type.name} is used before its PROTO is declared")
         head = (f"DEF {node.name} " if node.name else "") + _type(node)
-        declarations = [self.declaration(d) for d in node.declarations()]
+        declarations = [self.declaration(d, head) for d in node.declarations()]
         values = node.field_values()
         fields = [(name, self.value(value, unit)) for name, value in values.items()]
         multi = declarations or any("\n" in text or isinstance(values[name], list) and
@@ -98,7 +104,10 @@ class Writer:
         lines = declarations + [f"{name} {text}" for name, text in fields]
         return head + " {\n" + "\n".join(_indent(line, unit) for line in lines) + "\n}"
 
-    def declaration(self, d):
+    def declaration(self, d, owner):
+        root = d.name.removeprefix("set_").removesuffix("_changed")
+        if root in HIDDEN or d.name.startswith("_"):
+            raise ValueError(f"{owner}: FreeWRL's own field {root} hides {d.kind} {d.name}")
         text = f"{d.kind} {d.type} {d.name}"
         if d.kind in ("field", "exposedField"):
             text += " " + ("NULL" if d.value is None else self.value(d.value, ""))

@@ -59,7 +59,7 @@ def scene(help=True):
     # counts the world's time from its opening).
     trip = Node("TimeSensor", DEF="Trip", cycleInterval=16, startTime=-100)
     nodes = [EXCAVATOR, DUMP_TRUCK,
-             navigation("EXAMINE", 3),
+             navigation(),
              viewpoint(*OPENING, "Крупный план"),
              viewpoint((8.5, 4.5, 7.5), (2.5, 2.0, 0), "Экскаватор"),
              viewpoint((3, 3, 12), (3, 2, 0), "Сбоку"),

@@ -7,7 +7,7 @@ from geometry import project
 from model import excavator
 from protos.excavator import EXCAVATOR
 from rules import work
-from scenery import FIELD_OF_VIEW, point_colours, terrain
+from scenery import FIELD_OF_VIEW, PATCH_LIFT, point_colours, terrain
 from vrml.nodes import Node
 
 EXCAVATOR_HINTS = ["Тяните мышью: кабину — поворот,",
@@ -35,13 +35,14 @@ def digger(**fields):
 def pit_stages(rule, patch, spacing, earth):
     """The Switch `PitStages` of the dig area drawn at each stage of its depth (the surface of
     the work rule), on a patch ((x0, x1), (z0, z1)) laid on lines of the coarse terrain, in the
-    ground's colour `earth`, freshly dug earth darker; every stage has the same colours."""
+    ground's colour `earth`, freshly dug earth darker, a little above the terrain; every stage
+    has the same colours."""
     (x0, x1), (z0, z1) = patch
     size, origin = (x1 - x0, z1 - z0), (x0, z0)
     colours = point_colours(*size, spacing, origin,
                             lambda x, z: FRESH_EARTH if rule.pit.inside(x, z) else earth, DEF="PitColour")
     stages = [terrain(*size, spacing, lambda x, z, rnd, level=stage / work.STAGES: rule.surface(x, z, level),
-                      earth, origin, 6, colours=colours)
+                      earth, origin, 6, colours=colours, lift=PATCH_LIFT)
               for stage in range(work.STAGES + 1)]
     return Node("Switch", DEF="PitStages", whichChoice=0, choice=stages)
 

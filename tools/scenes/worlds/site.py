@@ -243,7 +243,7 @@ def scene(help=True):
     machine, truck = digger(), DUMP_TRUCK(DEF="Truck")
     truck_place = transform([truck], translation=TRUCK_AT, DEF="TruckPlace")
     nodes = [EXCAVATOR, DUMP_TRUCK, TOWER_CRANE, TREE, PANEL_BUTTON,
-             navigation("EXAMINE", 8),
+             navigation(),
              viewpoint(*OPENING, "Площадка и пульты"),
              viewpoint((0, 6, 14), (0, 3, -8), "Машины"),
              viewpoint((20, 10, 10), (-9, 8.5, -16), "Кран"),

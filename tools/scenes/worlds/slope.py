@@ -50,7 +50,7 @@ def scene(help=True):
         return rise + (0 if x0 <= x <= x1 and z0 <= z <= z1 else rough)
     dig = rule()
     nodes = [EXCAVATOR,
-             navigation("EXAMINE", 4),
+             navigation(),
              viewpoint(*OPENING, "Общий вид"),
              viewpoint((9, 6, 8), (1.5, 1.5, -1.5), "Экскаватор на склоне"),
              viewpoint((2, 3.5, 14), (2, 2, 0), "Сбоку"),

@@ -9,7 +9,8 @@ from protos import EARTH
 from protos.excavator import EXCAVATOR
 from protos.trees import TREE
 from protos.truck import DUMP_TRUCK
-from scenery import dirt, grid_points, ground_shape, navigation, rim, road, sky, terrain, timeline, viewpoint
+from scenery import (coloured_ground_shape, dirt, grid_points, ground_shape, navigation, point_colour, rim,
+                     road, sky, terrain, timeline, viewpoint)
 from vrml.build import faces, sphere, transform
 from vrml.nodes import Node, Route, Rows, Scene
 from vrml.numbers import vec
@@ -61,7 +62,7 @@ def scene(help=True):
     park = (cycle.TRUCK_PARK[0], 0, cycle.TRUCK_PARK[1])
     truck_place = transform([truck], translation=park, rotation=(0, 1, 0, math.pi), DEF="TruckPlace")
     nodes = [EXCAVATOR, DUMP_TRUCK, TREE,
-             navigation("EXAMINE", 6),
+             navigation(),
              *[viewpoint(*view) for view in VIEWS],
              *sky(),
              terrain(GROUND[0], GROUND[0], 4, bump, GRASS, GROUND[1], 1),
@@ -90,8 +91,8 @@ def scene(help=True):
     for index, joint in enumerate(cycle.JOINTS):
         animate(f"{joint.capitalize()}Motion", "Orientation", cycle.EXCAVATOR_KEYS, digger, f"set_{joint}",
                 lambda pose, i=index: pose[i])
-    animate("BucketLoad", "Position", cycle.BUCKET_LOAD_KEYS, digger, "set_load")
-    animate("BedLoad", "Position", cycle.BED_LOAD_KEYS, truck, "set_load")
+    animate("BucketLoad", "Position", cycle.BUCKET_LOAD_KEYS, digger, "set_fill")
+    animate("BedLoad", "Position", cycle.BED_LOAD_KEYS, truck, "set_fill")
     trip = [(k[0], k[1:]) for k in cycle.truck_keys()]
     animate("TruckDrive", "Position", trip, truck_place, "set_translation", lambda v: (v[0], 0, v[1]))
     animate("TruckTurn", "Orientation", trip, truck_place, "set_rotation", lambda v: v[2])
@@ -145,7 +146,7 @@ def _pit(clock):
         # the bowl was deeper to begin with (fresher, damper earth), which shows its depth.
         dug = min(1.0, -cycle.pit_surface(x, z, deepest) / 0.05)
         earth = [e * (1 - 0.35 * cycle.bowl_depth(x, z) / cycle.PIT_DEPTH) for e in PIT_EARTH]
-        return tuple(round(g + (e - g) * dug, 2) for g, e in zip(GRASS, earth))
+        return point_colour(g + (e - g) * dug for g, e in zip(GRASS, earth))
     quads = [[j * nx + i, (j + 1) * nx + i, (j + 1) * nx + i + 1, j * nx + i + 1]
              for j in range(nz - 1) for i in range(nx - 1)]
     moving = [q for q in quads if all(moves(*grid[k]) for k in q)]
@@ -171,7 +172,7 @@ def _pit(clock):
     # A row a key: every point of the strips at that moment.
     morph = Node("CoordinateInterpolator", DEF="PitDigging", key=[t / cycle.PERIOD for t, _ in keys],
                  keyValue=Rows([surface(fronts) for _, fronts in keys], ", "))
-    return (transform([ground_shape(still_mesh, GRASS), ground_shape(moving_mesh, GRASS), morph],
+    return (transform([coloured_ground_shape(still_mesh), coloured_ground_shape(moving_mesh), morph],
                       scale=(0.01, 0.01, 0.01)),
             [Route(clock, "fraction_changed", morph, "set_fraction"),
              Route(morph, "value_changed", moving_mesh.fields["coord"], "set_point")])

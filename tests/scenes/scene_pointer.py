@@ -1,0 +1,460 @@
+#!/usr/bin/env python3
+"""Drives a world in a player's real window with a real pointer, on its own Xvfb.
+
+scene_pointer.py [--player NAME] MODE WORLD.wrl [CONTROLS.json]
+  NAME: view3dscene (the default) or freewrl, a row of PLAYERS.
+
+quiet WORLD.wrl
+    Opens the world and waits until it is drawn; fails on any message from the player.
+controls WORLD.wrl CONTROLS.json
+    For each of the world's rows in CONTROLS.json (tools/scenes/generate.py --controls 600x404:
+    where each control shows at the opening view), starts the player afresh, presses there and
+    drags or holds, and checks that the picture changed where the machine's part is and
+    nowhere at the edges (a press that misses every sensor turns the view instead).
+viewpoints WORLD.wrl
+    Steps through every viewpoint with Page Down (a viewpoint named in letters view3dscene's
+    font lacks logs "missing glyph").
+camera WORLD.wrl
+    Presses and drags that miss every sensor (up from the ground, three times, and across the
+    sky) must leave the picture as it was: the world's camera is the world's, never under its
+    ground. Then each Page Down must show another of its named views.
+
+Every mode fails on any message the player gives about the world. A player that is not
+installed (FreeWRL: the binary FREEWRL names) skips the test with code 77.
+"""
+import json
+import os
+import pathlib
+import random
+import select
+import subprocess
+import sys
+import tempfile
+import time
+
+# The picture the controls table is made for: each player's 3D view is this size at the
+# screen's top-left corner.
+WIDTH, HEIGHT = 600, 404
+WATCH = 60  # half the side of the square watched round a part, pixels
+# Squares in the corners: ground, sky or the heads-up panels, never a machine.
+CORNERS = [(30, 30), (WIDTH - 30, 30), (30, HEIGHT - 30), (WIDTH - 30, HEIGHT - 30)]
+# Drags that miss every sensor: three up from the ground at the left (above FreeWRL's tool bar,
+# which shows again over the view's lower 64 pixels when the pointer comes near) and one
+# across the sky; an examine camera turns with each and is under the ground by the third.
+MISSES = [{"control": "ground", "press": [30, HEIGHT - 80], "drag": [0, -200]}] * 3 + \
+         [{"control": "sky", "press": [30, 30], "drag": [200, 120]}]
+# view3dscene's examine camera creeps by a rounding error each frame when the view looks down
+# at a slant (a millimetre in ten seconds): a few pixels along edges change between two looks
+# with no input. More than this many is the picture moving.
+STILL = 50
+SKIPPED = 77  # the tests' SKIP_RETURN_CODE
+MESSAGE_LINES = 20  # of the player's messages, shown
+
+
+class TimedOut(RuntimeError):
+    pass
+
+
+class Screen:
+    """A private X server. A display number away from the low ones that desktops, Xwayland and
+    xvfb-run take; -displayfd tells when the server accepts clients, and -noreset keeps it from
+    resetting (and turning clients away) whenever its last client leaves."""
+
+    def __init__(self, size):
+        for number in random.Random().sample(range(200, 900), 10):
+            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                continue
+            read_end, write_end = os.pipe()
+            self.server = subprocess.Popen(["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
+                                            f"{size}x24", "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            with os.fdopen(read_end) as pipe:
+                ready, _, _ = select.select([pipe], [], [], 30)
+                if ready and pipe.readline().strip():
+                    break
+            self.server.kill()  # most likely the display was taken meanwhile
+            self.server.wait()
+        else:
+            raise RuntimeError("Xvfb did not start on a free display")
+        self.display = f":{number}"
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait(timeout=10)
+
+
+class View3dscene:
+    """Debian's view3dscene: CastleScript; logs to $XDG_CONFIG_HOME/view3dscene/view3dscene.log."""
+
+    # It warns about its own configuration file and the missing sound device on every start,
+    # whatever it opens; neither is about the world.
+    NOT_ABOUT_THE_WORLD = ("Using ApplicationConfig('view3dscene.conf') before", "Sound: OpenAL")
+    STARTS, LOAD_SECONDS = 1, 90  # tries, and how long each may take on a busy machine
+    PRESSES = 1  # it never loses one
+
+    def __init__(self, world, workdir):
+        self.world = world
+        self.log = workdir / "config" / "view3dscene" / "view3dscene.log"
+        self.env = {"XDG_CONFIG_HOME": str(workdir / "config")}
+        self.console = None  # it says nothing there with a window
+
+    def command(self, extras, view):
+        """`extras`: with the player's tool bar and status text, as users see it; `view`: the 3D
+        view's width and height, None for the player's own window."""
+        return ["view3dscene", self.world, *(["--hide-menu", "--geometry", f"{view[0]}x{view[1]}+0+0"] if view else []),
+                *([] if extras else ["--hide-extras"]), "--no-sound"]
+
+    def loaded(self, session):
+        return f'Loaded "{self.world}"' in self._log_text()
+
+    def messages(self):
+        text = self._log_text()
+        if f'Loaded "{self.world}"' not in text:
+            return [f"the log does not say {self.world} was loaded"]
+        return [line for line in text.splitlines()
+                if "warning" in line.lower() and not any(s in line for s in self.NOT_ABOUT_THE_WORLD)]
+
+    def _log_text(self):
+        return self.log.read_text(errors="replace") if self.log.exists() else ""
+
+
+class FreeWRL:
+    """FreeWRL 4 with duktape: ECMAScript; says everything on its console ("error: ...",
+    "url not found: ...", "Routing problem: ...")."""
+
+    # Its status bar, 16 pixels, lies below the 3D view; its tool bar over the view's foot.
+    STATUS_BAR, TOOL_BAR = 16, 64
+    # What it prints on every start.
+    BANNER = ("libfreewrl version ", "openGL version ", "duktape javascript engine version ")
+    # Now and then (one start in ten to thirty) its loader thread spins for ever on its queue
+    # and the world never shows; it shows in a few seconds otherwise, even on a busy machine.
+    STARTS, LOAD_SECONDS = 3, 30
+    # It loses a press now and then (no isActive, no navigation: one in twenty with two
+    # players at work, once twice running), most often the first after a start.
+    PRESSES = 3
+    HOW_TO_RUN = "set FREEWRL=/path/to/freewrl (FreeWRL 4 built with duktape) and run the tests again"
+
+    def __init__(self, world, workdir, binary):
+        self.world = os.path.abspath(world)  # it takes a relative path against its own folder
+        self.binary = binary
+        self.console = workdir / "console.txt"
+        self.env = {"HOME": str(workdir)}  # where it keeps its settings
+        self.next_nudge = 0
+
+    def command(self, extras, view):
+        # Its console is a file here: a line at a time, or what it says last can be lost.
+        return ["stdbuf", "-oL", "-eL", self.binary,
+                *(["--geometry", f"{view[0]}x{view[1] + self.STATUS_BAR}"] if view else []), self.world]
+
+    def loaded(self, session):
+        """It says nothing when the world is read: the view is drawn once it holds more than
+        one colour above its tool bar (which it draws over a black view too)."""
+        result = subprocess.run(["convert", str(session.shot()), "-crop", f"{WIDTH}x{HEIGHT - self.TOOL_BAR}+0+0",
+                                 "-format", "%[fx:standard_deviation]", "info:"],
+                                capture_output=True, text=True, check=True)
+        if float(result.stdout) > 0.01:
+            # Its menu bar covers the view's lower 64 pixels from the start until the pointer
+            # moves over the scene; the first press after a start, which it loses one time in
+            # six on a busy machine, goes to the sky in a corner.
+            for x in (WIDTH // 2, WIDTH // 2 + 1):
+                session.xdotool("mousemove", x, HEIGHT // 3)
+            session.xdotool("mousemove", 5, 5)
+            session.xdotool("click", 1)
+            return True
+        # On an X server without a window manager it takes its view as 0 x 0 and stays black
+        # until its window is resized; a resize that comes before it watches for one is lost.
+        window = session.window()
+        if window is not None and time.monotonic() > self.next_nudge:
+            info = subprocess.run(["xwininfo", "-id", window], env=session.env, capture_output=True, text=True).stdout
+            size = {key: int(value) for key, value in (line.strip().split(": ") for line in info.splitlines()
+                                                       if line.strip().startswith(("Width:", "Height:")))}
+            for grow in (1, 0):
+                session.xdotool("windowsize", window, size["Width"] + grow, size["Height"] + grow)
+            self.next_nudge = time.monotonic() + 2
+        return False
+
+    def messages(self):
+        text = self.console.read_text(errors="replace") if self.console.exists() else ""
+        return [line for line in text.splitlines() if line.strip() and not line.startswith(self.BANNER)]
+
+
+def freewrl(world, workdir):
+    binary = os.environ.get("FREEWRL", "")
+    return FreeWRL(world, workdir, binary) if os.access(binary, os.X_OK) else None
+
+
+PLAYERS = {"view3dscene": View3dscene, "freewrl": freewrl}
+
+
+class Session:
+    """One player showing one world at the corner of a private X server; its 3D view `view`
+    (width, height) or, with None, the player's own window on a screen of `screen` pixels."""
+
+    def __init__(self, make_player, world, workdir, view=(WIDTH, HEIGHT), screen="800x600", env=None):
+        self.workdir = pathlib.Path(workdir)
+        self.player = make_player(world, self.workdir)
+        self.world = world
+        self.view = view
+        self.screen = Screen(screen)
+        self.env = dict(os.environ, DISPLAY=self.screen.display, LIBGL_ALWAYS_SOFTWARE="1", **self.player.env,
+                        **(env or {}))
+        self.process = None
+        self.shots = 0
+
+    def start(self, extras=False, settle=True):
+        """Opens the world and waits until it is shown; `settle`: until two looks a second
+        apart agree (on a busy machine the first frames come late)."""
+        for attempt in range(1, self.player.STARTS + 1):
+            self.stop_player()
+            with open(self.player.console or os.devnull, "a") as console:
+                self.process = subprocess.Popen(self.player.command(extras, self.view), env=self.env,
+                                                stdin=subprocess.DEVNULL, stdout=console, stderr=subprocess.STDOUT)
+            self.wait_for(self.window, "did not open its window")
+            try:
+                self.wait_for(lambda: self.player.loaded(self), f"did not load {self.world}", self.player.LOAD_SECONDS)
+                break
+            except TimedOut as error:
+                if attempt == self.player.STARTS:
+                    raise
+                print(f"{error} in {self.player.LOAD_SECONDS} s: started again")
+        if extras:  # the status text counts the seconds: the picture never holds still
+            time.sleep(3)
+            return
+        if not settle:
+            return
+        previous = self.shot()
+        # Settling has a time of its own: on a busy machine the first frames trickle in.
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            time.sleep(1)
+            current = self.shot()
+            if differing(previous, current, (WIDTH // 2, HEIGHT // 2), HEIGHT // 2) <= STILL:
+                return
+            previous = current
+        raise RuntimeError(f"the picture of {self.world} never settled")
+
+    def wait_for(self, condition, failure, seconds=90, running=True):
+        """`running`: give up as soon as the player has ended."""
+        deadline = time.monotonic() + seconds
+        while not condition():
+            if running and self.process.poll() is not None:
+                raise RuntimeError(f"the player {failure}: it ended with code {self.process.returncode}")
+            if time.monotonic() > deadline:
+                raise TimedOut(f"the player {failure}")
+            time.sleep(0.2)
+
+    def window(self):
+        """The player's window once it is shown: the one window on this X server."""
+        tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.env, capture_output=True, text=True)
+        for line in tree.stdout.splitlines():
+            window = line.split()[0] if line.strip().startswith("0x") else None
+            if window and "IsViewable" in subprocess.run(["xwininfo", "-id", window], env=self.env,
+                                                         capture_output=True, text=True).stdout:
+                return window
+        return None
+
+    def shot(self):
+        self.shots += 1
+        path = self.workdir / f"shot{self.shots}.png"
+        subprocess.run(["import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+0+0", str(path)],
+                       env=self.env, check=True)
+        return path
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
+
+    def stop_player(self):
+        if self.process is not None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+            # The server takes the window away once it sees the client gone.
+            self.wait_for(lambda: self.window() is None, "left its window behind", running=False)
+            self.process = None
+
+    def close(self):
+        self.stop_player()
+        self.screen.close()
+
+
+def differing(a, b, centre, half=WATCH):
+    """Pixels that differ by more than 10% in the square of side 2 * half round `centre`."""
+    x = max(0, min(WIDTH - 2 * half, centre[0] - half))
+    y = max(0, min(HEIGHT - 2 * half, centre[1] - half))
+    region = f"{2 * half}x{2 * half}+{x}+{y}"
+    result = subprocess.run(["compare", "-metric", "AE", "-fuzz", "10%", f"{a}[{region}]",
+                             f"{b}[{region}]", "null:"], capture_output=True, text=True)
+    return int(float(result.stderr.split()[0]))
+
+
+def act(session, row):
+    x, y = row["press"]
+    session.xdotool("mousemove", x, y)
+    time.sleep(0.3)
+    session.xdotool("mousedown", 1)
+    if "drag" in row:
+        # At a hand's pace: FreeWRL picks once a frame, where the pointer is by then, and a
+        # slow frame would otherwise see it already on its way.
+        time.sleep(0.5)
+        dx, dy = row["drag"]
+        for step in range(1, 11):
+            session.xdotool("mousemove", x + dx * step // 10, y + dy * step // 10)
+            time.sleep(0.08)
+    else:
+        time.sleep(row["hold"])
+    session.xdotool("mouseup", 1)
+    time.sleep(0.5)
+
+
+def try_control(session, row):
+    """Starts the player afresh, works the control and says what was wrong."""
+    session.start()
+    before = session.shot()
+    again = session.shot()
+    act(session, row)
+    after = session.shot()
+    still = differing(before, again, row["watch"])
+    moved = differing(before, after, row["watch"])
+    # A press that misses every sensor turns the view instead (examine navigation): then the
+    # ground round the edges moves too.
+    edges = max(differing(before, after, corner, 30) for corner in CORNERS)
+    verdict = []
+    if edges > STILL:
+        verdict.append(f"the view turned ({edges} pixels changed at the edges)")
+    if still > STILL:
+        verdict.append("the picture moves by itself")
+    if moved < 100:
+        verdict.append("the part did not move")
+    action = f"drag {row['drag']}" if "drag" in row else f"hold {row['hold']} s"
+    print(f"{row['control']:>10} at {row['press']} ({action}), watched at {row['watch']}: "
+          f"{moved} pixels changed, {still} without input, {edges} at the edges"
+          + ("" if not verdict else " -- " + "; ".join(verdict)))
+    return verdict
+
+
+def check_controls(session, table):
+    # Rows of work poses (no pointer) are for the X_ITE check, which sends them to the script.
+    rows = [r for r in json.loads(pathlib.Path(table).read_text())
+            if r["world"] == pathlib.Path(session.world).stem and "press" in r]
+    if not rows:
+        print(f"{session.world}: no controls in {table}")
+        return 1
+    failures = 0
+    for row in rows:
+        for attempt in range(1, session.player.PRESSES + 1):
+            verdict = try_control(session, row)
+            # Nothing at all happened: the player may have lost the press (FreeWRL does now
+            # and then); a dead control stays dead the next time too.
+            if verdict != ["the part did not move"] or attempt == session.player.PRESSES:
+                break
+            print(f"{'':>10} nothing happened: pressed again in a fresh start")
+        failures += bool(verdict)
+    return failures
+
+
+def check_quiet(session):
+    # A world that plays by itself never settles: drawn is enough, its scripts have run.
+    session.start(settle=False)
+    print(f"{session.world}: drawn")
+    return 0
+
+
+def check_viewpoints(session):
+    count = pathlib.Path(session.world).read_text(encoding="utf-8").count("Viewpoint {")
+    # The viewpoint's name shows in the status text.
+    session.start(extras=True)
+    for _ in range(count + 1):
+        session.xdotool("key", "Next")
+        time.sleep(0.8)
+    print(f"{session.world}: {count} viewpoints visited")
+    return 0
+
+
+def edges_moved(a, b):
+    """The most pixels changed in a corner square (ground, sky or heads-up panels)."""
+    return max(differing(a, b, corner, 30) for corner in CORNERS)
+
+
+def try_camera(session):
+    """Starts the player afresh, misses every sensor, then steps through the named views;
+    returns how many misses moved the view and the views Page Down did not show."""
+    # A world that plays by itself never settles as a whole: its corners do.
+    session.start(settle=False)
+    shots = [session.shot()]
+    session.wait_for(lambda: shots.append(session.shot()) or edges_moved(shots[-2], shots[-1]) <= STILL,
+                     "never held its corners still")
+    before = shots[-1]
+    moves = 0
+    for row in MISSES:
+        act(session, row)
+        moved = edges_moved(before, session.shot())
+        print(f"{row['control']:>10} at {row['press']} (drag {row['drag']}): {moved} pixels changed at the edges"
+              + (" -- the view moved" if moved > STILL else ""))
+        moves += moved > STILL
+    count = pathlib.Path(session.world).read_text(encoding="utf-8").count("Viewpoint {")
+    unseen = []
+    for number in range(2, count + 1):
+        shown = session.shot()
+        session.xdotool("key", "Next")
+        try:
+            # A view of its own: a good part of the picture changes.
+            session.wait_for(lambda: differing(shown, session.shot(), (WIDTH // 2, HEIGHT // 2), HEIGHT // 2)
+                             > HEIGHT * HEIGHT // 10, f"kept the picture at Page Down to view {number}", 30)
+            print(f"    view {number} of {count} shown")
+        except TimedOut as error:
+            print(error)
+            unseen.append(number)
+    return moves, unseen
+
+
+def check_camera(session):
+    for attempt in range(1, session.player.PRESSES + 1):
+        moves, unseen = try_camera(session)
+        # Nothing taken at all, not even a key: the player may have lost them all (FreeWRL
+        # does now and then on a busy machine); a world that ignores its keys does so again.
+        if moves or unseen[:1] != [2] or attempt == session.player.PRESSES:
+            return moves + len(unseen)
+        print("    nothing taken: tried again in a fresh start")
+
+
+MODES = {"quiet": (check_quiet, 0), "controls": (check_controls, 1), "viewpoints": (check_viewpoints, 0),
+         "camera": (check_camera, 0)}
+
+
+def main():
+    args = sys.argv[1:]
+    player = "view3dscene"
+    if args[:1] == ["--player"] and len(args) > 1:
+        player, args = args[1], args[2:]
+    if player not in PLAYERS or not args or args[0] not in MODES or len(args) != 2 + MODES[args[0]][1]:
+        print(__doc__, file=sys.stderr)
+        return 2
+    check, _ = MODES[args[0]]
+    with tempfile.TemporaryDirectory() as workdir:
+        make_player = PLAYERS[player]
+        if make_player(args[1], pathlib.Path(workdir)) is None:
+            print(f"{player} is not installed: skipped; {FreeWRL.HOW_TO_RUN}")
+            return SKIPPED
+        session = Session(make_player, args[1], workdir)
+        try:
+            failures = check(session, *args[2:])
+        except RuntimeError as error:
+            print(error)
+            failures = 1
+        finally:
+            session.close()
+        messages = session.player.messages()
+    # A script the player could not run comes back whole: its first lines say enough.
+    for line in messages[:MESSAGE_LINES]:
+        print("player:", line)
+    if len(messages) > MESSAGE_LINES:
+        print(f"player: ... and {len(messages) - MESSAGE_LINES} more lines")
+    return 1 if failures or messages else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
