@@ -23,9 +23,18 @@ from worlds.simulator import digger, pit_stages, work_cycle, work_row
 OPENING = ((1, 18, 29), (0, 1.5, -9))  # eye, target
 EARTH = (0.48, 0.34, 0.2)
 DIGGER_AT, CRANE_AT = (3, 0, -7), (-11, 0, -17)
+HELP_TOP = 0.61  # the help strip's top edge, a fraction of the window's height
 HINTS = ["Держите кнопку — машина движется, отпустите — стоп.",
          "Ковш в яме сожмите, над кузовом самосвала раскройте.",
          "Кран: плиту со штабеля — на метку на крыше."]
+# What the help strip's notice line may say: what stops a machine, and what the crane did. The
+# crane's script, and each held button's at its limits (and the excavator's and the truck's
+# when their script refuses), choose one.
+NOTES = ["Кран: мешает здание.", "Кран: мешает уложенная плита.", "Кран: мешает штабель плит.",
+         "Кран: мешает башня крана.", "Кран: мешает экскаватор.", lift.GROUND,
+         lift.HOOKED, lift.OFF_MARK, lift.LAID,
+         "Кран: дальше не поворачивает.", "Тележка: конец хода.", "Крюк: конец хода.",
+         "Экскаватор: дальше нельзя.", "Грузовик: дальше нельзя."]
 # The crane's slewing (radians), trolley run along the jib and hook drop (metres); the truck's
 # run from its place and its bed's tilt. The crane slews no further towards the viewer than
 # keeps the slab it carries clear of the truck's road; the drop ends at the ground.
@@ -87,17 +96,24 @@ TRUCK_BUTTONS = [("DriveOut", _RIGHT, "DriveBack", _LEFT, "Ход", -0.6),
 PANELS = Panels([("Экскаватор", -3.6, EXCAVATOR_BUTTONS), ("Кран", 0, CRANE_BUTTONS),
                  ("Грузовик", 3.6, TRUCK_BUTTONS)])
 # Each held axis: (its script, limits, start, rate a second, the button that adds, the one
-# that takes, whose script moves it).
-AXES = [("Swing", excavator.LIMITS["swing"], work.OPENING["swing"], 0.5, "DigLeft", "DigRight", "Work"),
-        ("Boom", excavator.LIMITS["boom"], work.OPENING["boom"], 0.3, "BoomUp", "BoomDown", "Work"),
-        ("Stick", excavator.LIMITS["stick"], work.OPENING["stick"], 0.4, "StickOut", "StickIn", "Work"),
-        ("Bucket", excavator.LIMITS["bucket"], work.OPENING["bucket"], 0.6, "BucketCurl", "BucketOpen", "Work"),
-        ("Travel", excavator.LIMITS["travel"], work.OPENING["travel"], 1.0, "TravelOn", "TravelBack", "Work"),
-        ("Drive", TRUCK_DRIVE, 0, 3.0, "DriveOut", "DriveBack", "Work"),
-        ("Tip", TRUCK_TIP, 0, 0.3, "TipUp", "TipDown", "Work"),
-        ("Slew", CRANE_SLEW, CRANE_START["slew"], 0.25, "SlewLeft", "SlewRight", "Lift"),
-        ("Trolley", CRANE_TROLLEY, CRANE_START["trolley"], 2.0, "TrolleyOut", "TrolleyIn", "Lift"),
-        ("Hook", CRANE_DROP, CRANE_START["hook"], 1.5, "HookDown", "HookUp", "Lift")]
+# that takes, whose script moves it, the notices when it stays put at its limit and short of
+# it: None where the owner tells). A backhoe's bucket curls with a negative turn: the green
+# "Ковш ▲" takes.
+_DIGGER, _TRUCK = NOTES.index("Экскаватор: дальше нельзя."), NOTES.index("Грузовик: дальше нельзя.")
+AXES = [("Swing", excavator.LIMITS["swing"], work.OPENING["swing"], 0.5, "DigLeft", "DigRight", "Work", (_DIGGER,) * 2),
+        ("Boom", excavator.LIMITS["boom"], work.OPENING["boom"], 0.3, "BoomUp", "BoomDown", "Work", (_DIGGER,) * 2),
+        ("Stick", excavator.LIMITS["stick"], work.OPENING["stick"], 0.4, "StickOut", "StickIn", "Work", (_DIGGER,) * 2),
+        ("Bucket", excavator.LIMITS["bucket"], work.OPENING["bucket"], 0.6, "BucketOpen", "BucketCurl", "Work",
+         (_DIGGER,) * 2),
+        ("Travel", excavator.LIMITS["travel"], work.OPENING["travel"], 1.0, "TravelOn", "TravelBack", "Work",
+         (_DIGGER,) * 2),
+        ("Drive", TRUCK_DRIVE, 0, 3.0, "DriveOut", "DriveBack", "Work", (_TRUCK,) * 2),
+        ("Tip", TRUCK_TIP, 0, 0.3, "TipUp", "TipDown", "Work", (_TRUCK,) * 2),
+        ("Slew", CRANE_SLEW, CRANE_START["slew"], 0.25, "SlewLeft", "SlewRight", "Lift",
+         (NOTES.index("Кран: дальше не поворачивает."), None)),
+        ("Trolley", CRANE_TROLLEY, CRANE_START["trolley"], 2.0, "TrolleyOut", "TrolleyIn", "Lift",
+         (NOTES.index("Тележка: конец хода."), None)),
+        ("Hook", CRANE_DROP, CRANE_START["hook"], 1.5, "HookDown", "HookUp", "Lift", (NOTES.index("Крюк: конец хода."), None))]
 # The truck drives up to the excavator first; it then turns to its left to load it.
 STEPS = work_cycle({"swing": -math.pi / 2, "boom": 0.5, "stick": -0.7, "bucket": 0.6}, before=[{"drive": TRUCK_STOP}])
 
@@ -159,21 +175,21 @@ def crane_rule():
     cx, cz = CRANE_AT[0], CRANE_AT[2]
     half, foot = CRANE["mast_half"], CRANE["foot"]
     slab_high = CRANE["slab"][1]
-    keeps = [lift.Keep("building", *footprint(*ROOF)),
+    keeps = [lift.Keep("building", *footprint(*ROOF), note=NOTES[0]),
              lift.Keep("laid slab", Name("lx"), Name("lx"), Name("lz"), Name("lz"), ROOF_TOP + slab_high * Name("laid"),
-                       pad=lift.SLAB_RADIUS),
-             lift.Keep("stack", *footprint(*STACK, top=STACK_TOP + slab_high * Name("stacked"))),
-             lift.Keep("crane's foot", *footprint((foot[0], foot[1], foot[0]), (cx, foot[1] / 2, cz))),
-             lift.Keep("mast", cx - half, cx + half, cz - half, cz + half, CRANE["top"] + 2),
+                       pad=lift.SLAB_RADIUS, note=NOTES[1]),
+             lift.Keep("stack", *footprint(*STACK, top=STACK_TOP + slab_high * Name("stacked")), note=NOTES[2]),
+             lift.Keep("crane's foot", *footprint((foot[0], foot[1], foot[0]), (cx, foot[1] / 2, cz)), note=NOTES[3]),
+             lift.Keep("mast", cx - half, cx + half, cz - half, cz + half, CRANE["top"] + 2, note=NOTES[3]),
              # Whatever the excavator does, its arm stays inside this: its reach round its
              # travel, and up to its arm's height (the load passes over it, higher). The parked
              # truck stands in it, as far as the crane reaches.
              lift.Keep("excavator", digger_x + travel[0], digger_x + travel[1], digger_z, digger_z,
-                       round(high + 0.35, 1), pad=round(far + 0.05, 1)),
+                       round(high + 0.35, 1), pad=round(far + 0.05, 1), note=NOTES[4]),
              # Beyond the site's flat ground the terrain rolls, up to 0.6 m.
-             lift.Keep("rolling ground", -60, 60, -80, -24, 0.6)]
+             lift.Keep("rolling ground", -60, 60, -80, -24, 0.6, note=lift.GROUND)]
     return lift.Lift(CRANE_AT, CRANE_START, keeps, (STACK[1][0], STACK[1][2], STACK_TOP + slab_high),
-                     (MARK[0], MARK[1], ROOF_TOP), crane_job())
+                     (MARK[0], MARK[1], ROOF_TOP), NOTES, crane_job())
 
 
 def rule():
@@ -241,6 +257,11 @@ def scene(help=True):
     tower = TOWER_CRANE(DEF="Crane", slew=(0, 1, 0, CRANE_START["slew"]), trolley=(CRANE_START["trolley"], 0, 0),
                         hook=(0, -CRANE_START["hook"], 0), cable=(1, CRANE_START["hook"], 1))
     machine, truck = digger(), DUMP_TRUCK(DEF="Truck")
+    # Without the help strip (the thumbnail) the notices still have their Switch, out of sight.
+    strip = help_strip(HINTS, HELP_TOP, NOTES)
+    notice = strip[-1]
+    if not help:
+        strip = [Node("Switch", whichChoice=-1, choice=strip[:-1]), notice]
     truck_place = transform([truck], translation=TRUCK_AT, DEF="TruckPlace")
     nodes = [EXCAVATOR, DUMP_TRUCK, TOWER_CRANE, TREE, PANEL_BUTTON,
              navigation("EXAMINE", 8),
@@ -258,12 +279,12 @@ def scene(help=True):
              truck_place,
              transform([DUMP_TRUCK(color=(0.15, 0.35, 0.75), bedColor=(0.7, 0.7, 0.7))], translation=PARKED_AT,
                        rotation=(0, 1, 0, PARKED_HEADING)),
-             *heads_up(*OPENING, help_strip(HINTS, 0.61) if help else [], [PANELS.node()]),
+             *heads_up(*OPENING, strip[:-1], [PANELS.node()]),
              Node("TimeSensor", DEF="Tick", loop=True), dig.script(), crane.script()]
-    routes = dig.routes(machine, stages, truck=truck, truck_place=truck_place) + crane.routes(tower, slab, laid)
+    routes = dig.routes(machine, stages, truck=truck, truck_place=truck_place) + crane.routes(tower, slab, laid, notice)
     owners = {"Work": dig.script(), "Lift": crane.script()}
-    for name, limits, start, rate, plus, minus, owner in AXES:
-        script, r = hold_control(name, limits, start, rate, plus, minus, owners[owner])
+    for name, limits, start, rate, plus, minus, owner, notes in AXES:
+        script, r = hold_control(name, limits, start, rate, plus, minus, owners[owner], notes, notice)
         nodes.append(script)
         routes += r
     return Scene("Тренажер экскаватора, подъемного крана и грузовика",
