@@ -177,8 +177,9 @@ def hold_control(name, limits, start, rate, plus, minus, owner, notes=(None, Non
     script.field("SFBool", "down", False)
     script.event_out("SFFloat", "want")
     # Stayed put since the last frame: at the limit it was pushed towards, or stopped by the owner.
-    still = both(Name("going") > 0.5, fabs(at - Name("was")) < 1e-9)
-    ends = either(both(up, at >= hi - 1e-9), both(down, at <= lo + 1e-9))
+    # (The worlds write four decimals: a frame moves any axis further than that.)
+    still = both(Name("going") > 0.5, fabs(at - Name("was")) < 1e-4)
+    ends = either(both(up, at >= hi), both(down, at <= lo))
     tell = []
     for condition, note in ((ends, at_limit), (negate(ends), refused)):
         if note is not None:

@@ -120,11 +120,11 @@ class Lift:
                Assign("b", BEAM_HALF[1] + (SLAB_HALF[1] - BEAM_HALF[1]) * held),
                Assign("r", sqrt(Name("a") * Name("a") + Name("b") * Name("b"))),
                Assign("asked", choose(fabs(Name("cs") - s) + fabs(Name("ct") - t) + fabs(Name("cd") - d) > 1e-6, 1, 0)),
-               Assign("cut", Int(-1))]
+               Assign("cut", Int(-1)), Assign("sunk", 0)]
         # The hook first, where the crane stands: it goes up freely and down to the floor.
         out += [When(Name("cd") > d, *self._floor(s, t),
                      Assign("nd", fmin(Name("cd"), fmax(HOOK_Y - hang - fl, d))),
-                     When(Name("nd") < Name("cd") - 1e-6, Assign("cut", Name("why")))),
+                     When(Name("nd") < Name("cd"), Assign("cut", Name("why")), Assign("sunk", 1))),
                 When(Name("cd") <= d, Assign("nd", Name("cd")))]
         # Then the slew and the trolley, along their way at the hook's new height.
         ds, dt = Name("cs") - s, Name("ct") - t
@@ -169,7 +169,7 @@ class Lift:
             return both(fabs(hx - px) < TOLERANCE, fabs(hz - pz) < TOLERANCE)
         off_mark = self.notes.index(OFF_MARK)
         building = self.notes.index(next(k.note for k in self.keeps if k.name == "building"))
-        out += [When(both(held > 0.5, Name("cut") >= Int(building), Name("cut") <= Int(building)),
+        out += [When(both(held > 0.5, Name("sunk") > 0.5, Name("cut") >= Int(building), Name("cut") <= Int(building)),
                      Assign("note", Int(off_mark)), Assign("shown", Int(off_mark))),
                 When(both(held < 0.5, Name("stacked") > 0.5, over(sx, sz), low_now < stack_top + TOUCH),
                      Assign("held", 1), Assign("stacked", 0), Assign("hookSlab", Int(0)), Assign("slab", Int(-1)),
@@ -186,7 +186,7 @@ class Lift:
         env = {FIELD[axis]: float(self.start[axis]) for axis in AXES}
         env |= {"c" + f: v for f, v in env.items()}
         env |= dict.fromkeys(["hang", "a", "b", "asked", "nd", "low", "f", "fb", "fm", "hit", "clash", "hx", "hz",
-                              "co", "si", "dx", "dz", "fl", "r", "held", "laid"], 0.0)
+                              "co", "si", "dx", "dz", "fl", "r", "sunk", "held", "laid"], 0.0)
         env |= dict.fromkeys(INT_FIELDS, -1)
         return env | {"stacked": 1.0, "lx": float(self.mark[0]), "lz": float(self.mark[1])}
 
