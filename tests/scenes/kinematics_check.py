@@ -567,7 +567,7 @@ def rams_hold_together():
 
 # ---------------------------------------------------------------- row 3's crane
 
-CRANE_RATES = {"slew": 0.25, "trolley": 2.0, "hook": 1.5}  # the buttons' rates a second
+CRANE_RATES = {row[0].lower(): row[3] for row in site.AXES if row[6] == "Lift"}  # the buttons' rates a second
 FRAME = 1 / 30
 LIMITS = {"slew": site.CRANE_SLEW, "trolley": site.CRANE_TROLLEY, "hook": site.CRANE_DROP}
 
@@ -808,10 +808,19 @@ def crane_work():
           "the slab lowered onto the mark is not laid")
     if env["laid"] == 1:
         x, y, z = env["laidAt"]
-        check(math.hypot(x - site.MARK[0], z - site.MARK[1]) < crane.TOLERANCE * 1.5
-              and abs(y - site.ROOF_TOP - slab_high / 2) < 0.01,
+        check(math.hypot(x - site.MARK[0], z - site.MARK[1]) < 1e-3 and abs(y - site.ROOF_TOP - slab_high / 2) < 0.01,
               f"the slab lies at ({x:.2f}, {y:.2f}, {z:.2f}), not on the mark")
-        check(abs(env["laidTurn"][3] - env["s"]) < 1e-9, "the laid slab is not turned as it hung")
+        check(abs(env["laidTurn"][3] - site.slew_over(*site.MARK)) < 1e-3, "the laid slab is not square in the mark")
+    # Lowered onto the roof just beyond the tolerance, the slab stays on the hook.
+    env = dict(hooked)
+    mark_slew, mark_reach = over(*site.MARK)
+    for axis, target in (("hook", highest), ("slew", mark_slew), ("trolley", mark_reach + crane.TOLERANCE * 1.6),
+                         ("hook", lowest)):
+        drive(axis, target)
+    check(env["held"] == 1 and env["laid"] == 0, "the slab lowered onto the roof off the mark was laid")
+    env = dict(hooked)
+    for axis, target in (("hook", highest), ("slew", mark_slew), ("trolley", mark_reach), ("hook", lowest)):
+        drive(axis, target)
     # Raised and lowered again, the empty hook stops on the laid slab.
     drive("hook", highest)
     drive("hook", lowest)
@@ -897,7 +906,7 @@ def held_buttons():
     cases = [("trolley out, free", opening, "Trolley", True, 2.5, {"trolley": 17.0}, None),
              ("trolley out to its end", opening, "Trolley", True, 5.0, {"trolley": site.CRANE_TROLLEY[1]},
               "Тележка: конец хода."),
-             ("slew left, free", opening, "Slew", True, 1.7, {"slew": -0.4 + 0.25 * 1.7}, None),
+             ("slew left, free", opening, "Slew", True, 1.7, {"slew": site.CRANE_START["slew"] + CRANE_RATES["slew"] * 1.7}, None),
              ("hook down to the ground", over_ground, "Hook", True, 9.0, {"hook": site.CRANE_DROP[1]}, "Крюк: конец хода."),
              ("the slab lowered to the ground", at(over_ground, hook=2.0) | {"held": 1.0, "stacked": 0.0}, "Hook", True,
               9.0, {"hook": None}, crane.GROUND),
@@ -941,7 +950,21 @@ def held_buttons():
             if gap > 0.05:
                 problems.append(f"held buttons: {what}: the hook ends {gap:.2f} m from where it ends at 60 fps "
                                 f"when the player draws at {label}")
-    print(f"held buttons: {len(cases)} holds at {len(rates)} frame rates")
+    # The task robots' job (site.task(): each button held as long as the row says) at each
+    # frame rate: the slab hooked, then laid, and the notice saying so.
+    buttons = {button: (row, button == row[4]) for row in site.AXES for button in row[4:6]}
+    for label, frames in rates.items():
+        env, said = lift.fields(), []
+        for step in site.task(600, 404)["task"]:
+            row, plus = buttons[step["button"]]
+            shown = press_and_hold(lift, env, row, plus, step["hold"], frames)
+            if "notice" in step and (shown[-1:] or [-1])[-1] != step["notice"]:
+                said.append(f"after {step['button']} the notice is {(shown[-1:] or [-1])[-1]}, not {step['notice']}")
+        x, _, z = env.get("laidAt", (math.nan,) * 3)
+        if env["laid"] != 1 or not math.hypot(x - site.MARK[0], z - site.MARK[1]) < crane.TOLERANCE:
+            said.append(f"the slab is not laid on the mark (laid {env['laid']}, at {x:.2f}, {z:.2f})")
+        problems += [f"held buttons: the task robots' job at {label}: {s}" for s in said]
+    print(f"held buttons: {len(cases)} holds and the task robots' job at {len(rates)} frame rates")
     return problems
 
 

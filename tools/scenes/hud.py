@@ -89,9 +89,10 @@ class Panels:
     share one drawing of them."""
 
     TILT = 1.25  # the panels lean back, like a desk
-    SCALE, HEIGHT = 0.036, hud_y(0.8)
+    SCALE, HEIGHT = 0.032, hud_y(0.81)
     UPPER, LOWER = (0.15, 0.7, 0.2), (0.85, 0.35, 0.1)  # the pairs' colours
     ROWS = (-0.2, 0.55)  # where the pairs' upper and lower buttons sit on the panel
+    FACE = (3.3, 0.12, 1.9)  # a panel's size: across, thick, down its face
 
     def __init__(self, sections):
         # (title, x, [(DEF name, label lines, arrow angle, colour, x, z on the panel)])
@@ -106,9 +107,9 @@ class Panels:
                          translation=(0, self.HEIGHT, -HUD_DISTANCE), scale=(self.SCALE,) * 3)
 
     def _panel(self, title, x, buttons, labels):
-        face = [box((3.3, 0.12, 1.9), (0, 0, 0), material((0.25, 0.27, 0.3))),
+        face = [box(self.FACE, (0, 0, 0), material((0.25, 0.27, 0.3))),
                 transform([font.text([title], 0.22, TITLE_COLOUR)],
-                          translation=(0, 0.07, -0.7), rotation=(1, 0, 0, -math.pi / 2))]
+                          translation=(0, 0.1, -0.7), rotation=(1, 0, 0, -math.pi / 2))]
         for name, label, arrow, color, bx, bz in buttons:
             key = tuple(label)
             if key not in labels:
@@ -117,17 +118,30 @@ class Panels:
                                   translation=(bx, 0.06, bz)))
         return transform(face, translation=(x, 0, 0), rotation=(1, 0, 0, self.TILT))
 
+    def _on_screen(self, point, width, height):
+        """Where a point of a panel (x across the panels, y up from its face, z down it) shows
+        in a width x height window, at any viewpoint."""
+        x, y, z = point
+        tilted = (x, y * math.cos(self.TILT) - z * math.sin(self.TILT), y * math.sin(self.TILT) + z * math.cos(self.TILT))
+        at = (tilted[0] * self.SCALE, self.HEIGHT + tilted[1] * self.SCALE, -HUD_DISTANCE + tilted[2] * self.SCALE)
+        return project((0, 0, 0), (0, 0, -1), at, width, height, FIELD_OF_VIEW)
+
+    def panels_on_screen(self, width, height):
+        """The pixels (left, top, right, bottom) each panel covers in a width x height window."""
+        out = []
+        for _, x, _ in self.sections:
+            corners = [self._on_screen((x + dx * self.FACE[0] / 2, dy, dz * self.FACE[2] / 2), width, height)
+                       for dx in (-1, 1) for dz in (-1, 1) for dy in (0, 0.3)]
+            out.append((min(c[0] for c in corners), min(c[1] for c in corners),
+                        max(c[0] for c in corners), max(c[1] for c in corners)))
+        return out
+
     def on_screen(self, name, width, height):
         """Where the button `name` shows in a width x height window, at any viewpoint."""
         for _, x, buttons in self.sections:
             for button, _, _, _, bx, bz in buttons:
                 if button == name:
-                    y, z = 0.06 + 0.14, bz  # the top of its cap, on the panel
-                    tilted = (x + bx, y * math.cos(self.TILT) - z * math.sin(self.TILT),
-                              y * math.sin(self.TILT) + z * math.cos(self.TILT))
-                    at = (tilted[0] * self.SCALE, self.HEIGHT + tilted[1] * self.SCALE,
-                          -HUD_DISTANCE + tilted[2] * self.SCALE)
-                    return project((0, 0, 0), (0, 0, -1), at, width, height, FIELD_OF_VIEW)
+                    return self._on_screen((x + bx, 0.06 + 0.14, bz), width, height)  # the top of its cap
         raise KeyError(name)
 
 

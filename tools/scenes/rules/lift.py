@@ -17,8 +17,9 @@ the site's notices) saying what is in the way. So nothing the crane carries pass
 building, the stack or the excavator.
 
 The hook's beam lowered onto the slab on the stack (its middle within TOLERANCE of the slab's)
-hooks the slab; the slab lowered onto the mark on the roof lays it there, turned as it hung;
-lowered onto the roof off the mark it stays on the hook and the notice says so.
+hooks the slab; the slab lowered onto the roof with the hook within TOLERANCE of the mark is
+laid on the mark, square in its frame (the slingers guide it the last bit, as on a real site);
+lowered onto the roof further off it stays on the hook and the notice says so.
 Written once as an expression tree: the players run its printouts, the tests its Python one.
 """
 from model.crane import AXES, CRANE, HOOK_Y, over_ground
@@ -27,7 +28,7 @@ from script.tree import Assign, Expr, Int, Name, When, both, choose, cos, fabs, 
 from vrml.nodes import Route
 
 FIELD = {"slew": "s", "trolley": "t", "hook": "d"}
-TOLERANCE = 0.5  # how near the hook must be over the slab, or over the mark, in x and in z
+TOLERANCE = 0.9  # how near the hook must be over the slab, or over the mark, in x and in z
 TOUCH = 0.05  # how near the load must be to what it sits on
 BEAM = -CRANE["beam"]  # the empty hook's lowest point below the hook
 SLAB_LENGTH, SLAB_HEIGHT, SLAB_WIDTH = CRANE["slab"]
@@ -90,7 +91,7 @@ class Lift:
     slew); start: the opening slew, trolley and drop; keeps: what the load keeps out of (a
     Keep's top may use `stacked`, 1 while the slab lies on the stack, and `laid`, 1 once it
     lies on the roof, at `lx`, `lz`); stack: where the slab lies first (x, z, its top); mark:
-    where it is laid (x, z, the roof's top); notes: the site's notices (texts), of which the
+    where it is laid (x, z, the roof's top, its turn); notes: the site's notices (texts), of which the
     script sends the index; job: the crane's job as requests (axis, value), what the tests send
     the script."""
 
@@ -153,14 +154,16 @@ class Lift:
                             *[Assign(*pose) for pose in poses[axis]], Assign(f"{axis}At", Name(v))))
         # The notice: what stopped the load, or none once it moves freely again.
         obstacles = max(self.notes.index(text) for text in [GROUND, *(keep.note for keep in self.keeps)])
-        out += [When(Name("cut") >= Int(0), Assign("note", Name("cut")), Assign("shown", Name("cut"))),
+        # A lowering stopped on what it was lowered onto keeps the notice of what the crane did.
+        quiet = both(Name("sunk") > 0.5, Name("shown") > Int(obstacles))
+        out += [When(both(Name("cut") >= Int(0), negate(quiet)), Assign("note", Name("cut")), Assign("shown", Name("cut"))),
                 When(both(Name("asked") > 0.5, Name("cut") < Int(0), Name("shown") >= Int(0),
                           Name("shown") <= Int(obstacles)),
                      Assign("note", Int(-1)), Assign("shown", Int(-1)))]
         # The load's underside now, and the work: hooking the slab, laying it on the mark.
         low_now = HOOK_Y - d - hang
         sx, sz, stack_top = self.stack
-        mx, mz, roof = self.mark
+        mx, mz, roof, turn = self.mark
         x, _, z = over_ground(self.place, s, t)
         hx, hz = Name("hx"), Name("hz")
         out += [Assign("hx", x), Assign("hz", z)]
@@ -175,10 +178,9 @@ class Lift:
                      Assign("held", 1), Assign("stacked", 0), Assign("hookSlab", Int(0)), Assign("slab", Int(-1)),
                      Assign("note", Int(note(HOOKED))), Assign("shown", Int(note(HOOKED)))),
                 When(both(held > 0.5, over(mx, mz), low_now < roof + TOUCH),
-                     Assign("held", 0), Assign("laid", 1), Assign("lx", hx), Assign("lz", hz),
-                     Assign("hookSlab", Int(-1)), Assign("slab", Int(1)),
-                     Assign("laidAt", vector(hx, roof + SLAB_HEIGHT / 2, hz)),
-                     Assign("laidTurn", turn_y(s)), Assign("note", Int(note(LAID))), Assign("shown", Int(note(LAID))))]
+                     Assign("held", 0), Assign("laid", 1), Assign("hookSlab", Int(-1)), Assign("slab", Int(1)),
+                     Assign("laidAt", vector(mx, roof + SLAB_HEIGHT / 2, mz)), Assign("laidTurn", turn_y(turn)),
+                     Assign("note", Int(note(LAID))), Assign("shown", Int(note(LAID))))]
         return out
 
     def fields(self):

@@ -4,7 +4,7 @@ machines are worked by held buttons on panels along the bottom of the view."""
 import math
 
 from geometry import project
-from hud import Panels, heads_up, help_strip, hold_control
+from hud import Panels, heads_up, help_strip, hold_control, strip_on_screen
 from model import crane as crane_model, excavator, truck as truck_model
 from model.crane import CRANE
 from protos.button import PANEL_BUTTON
@@ -20,10 +20,14 @@ from vrml.nodes import Node, Scene
 from worlds.close import PIT as CLOSE_PIT
 from worlds.simulator import digger, pit_stages, work_cycle, work_row
 
-OPENING = ((1, 18, 29), (0, 1.5, -9))  # eye, target
+OPENING = ((-1, 12, 31), (0, -0.5, -9))  # eye, target
+# The named views (eye, target, name), the opening one first: each shows the red truck, the
+# building and the mark above the panels and the help strip.
+VIEWS = [(*OPENING, "Площадка и пульты"), ((0, 6, 16), (0, -1, -8), "Машины"), ((34, 8, 16), (-5, -2, -16), "Кран"),
+         ((-1, 48, 24), (0, -8, -9), "Сверху")]
 EARTH = (0.48, 0.34, 0.2)
 DIGGER_AT, CRANE_AT = (3, 0, -7), (-11, 0, -17)
-HELP_TOP = 0.61  # the help strip's top edge, a fraction of the window's height
+HELP_TOP = 0.59  # the help strip's top edge, a fraction of the window's height
 HINTS = ["Держите кнопку — машина движется, отпустите — стоп.",
          "Ковш в яме сожмите, над кузовом самосвала раскройте.",
          "Кран: плиту со штабеля — на метку на крыше."]
@@ -109,7 +113,7 @@ AXES = [("Swing", excavator.LIMITS["swing"], work.OPENING["swing"], 0.5, "DigLef
          (_DIGGER,) * 2),
         ("Drive", TRUCK_DRIVE, 0, 3.0, "DriveOut", "DriveBack", "Work", (_TRUCK,) * 2),
         ("Tip", TRUCK_TIP, 0, 0.3, "TipUp", "TipDown", "Work", (_TRUCK,) * 2),
-        ("Slew", CRANE_SLEW, CRANE_START["slew"], 0.25, "SlewLeft", "SlewRight", "Lift",
+        ("Slew", CRANE_SLEW, CRANE_START["slew"], 0.1, "SlewLeft", "SlewRight", "Lift",
          (NOTES.index("Кран: дальше не поворачивает."), None)),
         ("Trolley", CRANE_TROLLEY, CRANE_START["trolley"], 2.0, "TrolleyOut", "TrolleyIn", "Lift",
          (NOTES.index("Тележка: конец хода."), None)),
@@ -137,7 +141,7 @@ def building():
                          translation=(stack_x, STACK_TOP + high / 2, stack_z),
                          rotation=(0, 1, 0, slew_over(stack_x, stack_z)))
     laid = transform([shape(Node("Box", size=(length, high, wide)), slab_concrete)],
-                     translation=(MARK[0], ROOF_TOP + high / 2, MARK[1]), DEF="Laid")
+                     translation=(MARK[0], ROOF_TOP + high / 2, MARK[1]), rotation=(0, 1, 0, slew_over(*MARK)), DEF="Laid")
     slab = Node("Switch", DEF="Slab", whichChoice=0, choice=[on_stack, laid])
     # The mark: a yellow frame round where the slab lies, turned as the hook carries it there.
     corners = ((-1, -1), (1, -1), (1, 1), (-1, 1))
@@ -189,7 +193,7 @@ def crane_rule():
              # Beyond the site's flat ground the terrain rolls, up to 0.6 m.
              lift.Keep("rolling ground", -60, 60, -80, -24, 0.6, note=lift.GROUND)]
     return lift.Lift(CRANE_AT, CRANE_START, keeps, (STACK[1][0], STACK[1][2], STACK_TOP + slab_high),
-                     (MARK[0], MARK[1], ROOF_TOP), NOTES, crane_job())
+                     (MARK[0], MARK[1], ROOF_TOP, slew_over(*MARK)), NOTES, crane_job())
 
 
 def rule():
@@ -240,7 +244,76 @@ def controls(width, height):
         shown.append([env["hookSlab"], env["slab"]])
     rows.append({"world": "excanim4", "control": "crane",
                  "crane": {"job": job, "shown": shown, "laid": [round(c, 4) for c in env.get("laidAt", (0, 0, 0))]}})
+    rows.append(task(width, height))
     return rows
+
+
+def task(width, height):
+    """The crane's job as a new user does it from the opening view: buttons held one after
+    another (the button, where it shows, for how long: a run by its axis's rate, a lowering
+    or a raising held past where the hook stops), and what the task robots look at: the help
+    strip's notice line, the mark, the stack and the laid slab's place and the hook's end
+    pose."""
+    rates = {row[0].lower(): (row[3], row[4], row[5]) for row in AXES}
+    pose = dict(CRANE_START)
+    steps = []
+    for axis, value in crane_job():
+        rate, adds, takes = rates[axis]
+        if axis == "hook":  # held on past its stop: the floor ends it, or its limit
+            seconds = round(abs(value - pose[axis]) / rate + 1.0, 2)
+        else:
+            seconds = round(abs(value - pose[axis]) / rate, 2)
+        button, back = (adds, takes) if value > pose[axis] else (takes, adds)
+        steps.append({"button": button, "press": [round(c) for c in PANELS.on_screen(button, width, height)],
+                      "back": [round(c) for c in PANELS.on_screen(back, width, height)], "sign": 1 if button == adds else -1,
+                      "hold": seconds, "axis": axis, "to": value, "rate": rate})
+        pose[axis] = value
+    # Raised clear of the laid slab at the end.
+    steps.append({"button": "HookUp", "press": [round(c) for c in PANELS.on_screen("HookUp", width, height)],
+                  "back": [round(c) for c in PANELS.on_screen("HookDown", width, height)], "sign": -1,
+                  "hold": round((pose["hook"] - CRANE_DROP[0]) / rates["hook"][0] + 1.0, 2), "axis": "hook",
+                  "to": CRANE_DROP[0], "rate": rates["hook"][0]})
+    # What each step ends on besides its pose: the slab hooked, then laid (the notice says so).
+    steps[2]["notice"], steps[6]["notice"] = NOTES.index(lift.HOOKED), NOTES.index(lift.LAID)
+    for step in steps:
+        step["field"] = lift.FIELD[step["axis"]]
+    eye, target = OPENING
+    strip = strip_on_screen(HINTS, HELP_TOP, width, height, NOTES)
+    line = (strip[3] - strip[1]) / (len(HINTS) + 1)
+    boxes = work_on_screen(eye, target, width, height)
+    length = CRANE["slab"][0]
+    stack = [project(eye, target, (STACK[1][0] + x, STACK_TOP, STACK[1][2] + z), width, height, FIELD_OF_VIEW)
+             for x in (-length / 2, length / 2) for z in (-length / 2, length / 2)]
+    return {"world": "excanim4", "control": "crane task", "task": steps,
+            "notice": [round(strip[0]), round(strip[3] - line), round(strip[2]), round(strip[3])],
+            "mark": [round(c) for c in boxes["the mark"]],
+            "stack": [round(min(p[0] for p in stack)), round(min(p[1] for p in stack)) - 8,
+                      round(max(p[0] for p in stack)), round(max(p[1] for p in stack))],
+            "tolerance": lift.TOLERANCE, "mark_at": list(MARK)}
+
+
+def work_on_screen(eye, target, width, height):
+    """Where the work shows from a view: the pixels (left, top, right, bottom) round the red
+    truck (where it starts and where it stands to be loaded), the building and the mark."""
+    length, _, wide = CRANE["slab"]
+    truck = [(TRUCK_AT[0] + drive + x, y, TRUCK_AT[2] + z) for drive in (0, TRUCK_STOP)
+             for x in (truck_model.REAR, truck_model.FRONT) for y in (0, truck_model.CAB_TOP)
+             for z in (-truck_model.HALF_WIDTH, truck_model.HALF_WIDTH)]
+    (fx, _, fz), (mx, _, mz) = FLOOR
+    building = [(FLOOR[1][0] + x * fx / 2, y, FLOOR[1][2] + z * fz / 2) for x in (-1, 1) for z in (-1, 1)
+                for y in (0, ROOF_TOP)]
+    mark = [(MARK[0] + x * (length / 2 + 0.3), ROOF_TOP, MARK[1] + z * (length / 2 + 0.3)) for x in (-1, 1) for z in (-1, 1)]
+    out = {}
+    for name, points in (("the red truck", truck), ("the building", building), ("the mark", mark)):
+        seen = [project(eye, target, p, width, height, FIELD_OF_VIEW) for p in points]
+        out[name] = (min(p[0] for p in seen), min(p[1] for p in seen), max(p[0] for p in seen), max(p[1] for p in seen))
+    return out
+
+
+def overlays_on_screen(width, height):
+    """The pixels the help strip and each panel cover (left, top, right, bottom), at any view."""
+    return {"the help strip": strip_on_screen(HINTS, HELP_TOP, width, height, NOTES),
+            **{f"the panel {title}": rect for (title, _, _), rect in zip(PANELS.sections, PANELS.panels_on_screen(width, height))}}
 
 
 def scene(help=True):
@@ -265,10 +338,7 @@ def scene(help=True):
     truck_place = transform([truck], translation=TRUCK_AT, DEF="TruckPlace")
     nodes = [EXCAVATOR, DUMP_TRUCK, TOWER_CRANE, TREE, PANEL_BUTTON,
              navigation("EXAMINE", 8),
-             viewpoint(*OPENING, "Площадка и пульты"),
-             viewpoint((0, 6, 14), (0, 3, -8), "Машины"),
-             viewpoint((20, 10, 10), (-9, 8.5, -16), "Кран"),
-             viewpoint((3, 34, -2), (0, 0, -9), "Сверху"),
+             *[viewpoint(*view) for view in VIEWS],
              *sky(),
              terrain(100, 80, 2, ground, EARTH, (-50, -50), 4),
              stages, *site,
