@@ -4,7 +4,8 @@
 Row 1: its fixed work cycle: the bucket against the ground, the pit as it deepens, the heap and
 the truck; where the earth falls and lands, the bed filling by steps and tipped at the dump
 place; the excavator at work while the truck is away; the truck's speed, way and wheels;
-nothing under the help band at any named view. Rows 2-4: the work scripts' rule
+nothing under the help band at any named view. Row 3: the truck, the building and the mark clear
+of the help strip and the panels at every named view. Rows 2-4: the work scripts' rule
 (rules/work.py), run in Python with the same statements the players run, against the machine's
 model. Row 3's crane: its own script driven through its job, against the site as the world
 draws it. Every excavator: its rams and the bucket's links over the joints' limits.
@@ -842,6 +843,21 @@ def crane_work():
     return problems
 
 
+def site_in_sight():
+    """Row 3 at each named view: the red truck (where it starts and where it is loaded), the
+    building and the mark are in the window and clear of the help strip and the panels."""
+    problems = []
+    covers = site.overlays_on_screen(600, 404)
+    for eye, target, name in site.VIEWS:
+        for thing, (left, top, right, bottom) in site.work_on_screen(eye, target, 600, 404).items():
+            if left < 0 or top < 0 or right > 600 or bottom > 404:
+                problems.append(f"row 3, view {scenery.latin(name)}: {thing} is not all in the window")
+            for cover, (x0, y0, x1, y1) in covers.items():
+                if left < x1 and x0 < right and top < y1 and y0 < bottom:
+                    problems.append(f"row 3, view {scenery.latin(name)}: {scenery.latin(cover)} covers {thing}")
+    return problems
+
+
 def press_and_hold(lift, env, axis_row, plus, seconds, frames):
     """A crane button held for `seconds` (`plus`: the button that adds) with the player drawing
     at `frames` (the times of its frames from the press, a list), its script and the crane's
@@ -973,6 +989,7 @@ def main():
     problems += rams_hold_together()
     problems += crane_work()
     problems += held_buttons()
+    problems += site_in_sight()
     problems += row1_bucket_clear() + row1_earth() + row1_busy() + row1_truck() + row1_in_sight()
     problems += views_look_where_told()
     steps = sum(1 for (_, a), (_, b) in zip(cycle.BED_LOAD_KEYS, cycle.BED_LOAD_KEYS[1:]) if b[1] > a[1] + 0.05)

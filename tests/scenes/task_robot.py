@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A new user's whole task in a player's real window, by pointer alone, from the opening view.
 
-task_robot.py WORLD.wrl CONTROLS.json
+task_robot.py WORLD.wrl CONTROLS.json [--without LINE]
     For the world's task row in CONTROLS.json (tools/scenes/generate.py --controls 600x404:
     the buttons to hold one after another, where each shows and for how long), starts
     view3dscene on its own Xvfb, presses and holds each button in turn (press, hold and release
@@ -13,7 +13,8 @@ task_robot.py WORLD.wrl CONTROLS.json
     notice chosen and the slab laid (view3dscene's screenshot mode), so the robot needs no
     picture of its own.
 
-With TASK_ROBOT_PICTURES=DIR it keeps its pictures there.
+--without LINE: works a copy of the world without that line (a ROUTE, say): the robot must
+then fail. With TASK_ROBOT_PICTURES=DIR it keeps its pictures there.
 
 The players are rows of PLAYERS (how one starts and shows the world); view3dscene's comes from
 view3dscene_pointer.py. Another player's driver with the same methods (start, shot, xdotool,
@@ -91,7 +92,7 @@ def settle(player, deadline=120):
     raise RuntimeError("the picture never settled")
 
 
-def run_task(world, table, player_name="view3dscene"):
+def run_task(world, table, without=None, player_name="view3dscene"):
     rows = [r for r in json.loads(pathlib.Path(table).read_text())
             if r["world"] == pathlib.Path(world).stem and "task" in r]
     if not rows:
@@ -100,6 +101,14 @@ def run_task(world, table, player_name="view3dscene"):
     row = rows[0]
     failures = []
     with tempfile.TemporaryDirectory() as workdir:
+        if without:
+            text = pathlib.Path(world).read_text(encoding="utf-8")
+            if without + "\n" not in text:
+                print(f"{world} has no line {without!r}")
+                return 1
+            world = pathlib.Path(workdir) / pathlib.Path(world).name
+            world.write_text(text.replace(without + "\n", ""), encoding="utf-8")
+            world = str(world)
         notices = {step["notice"] for step in row["task"] if "notice" in step}
         looks = {n: variant(world, workdir, f"notice{n}", notice=n) for n in notices}
         laid_look = variant(world, workdir, "laid", laid=True)
@@ -154,6 +163,8 @@ def run_task(world, table, player_name="view3dscene"):
 def main():
     if len(sys.argv) == 3:
         return run_task(sys.argv[1], sys.argv[2])
+    if len(sys.argv) == 5 and sys.argv[3] == "--without":
+        return run_task(sys.argv[1], sys.argv[2], sys.argv[4])
     print(__doc__, file=sys.stderr)
     return 2
 
