@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A new user's whole task in a player's real window, by pointer alone, from the opening view.
 
-task_robot.py WORLD.wrl CONTROLS.json [--without LINE]
+task_robot.py WORLD.wrl CONTROLS.json [--without LINE] [--player NAME]
     For the world's task row in CONTROLS.json (tools/scenes/generate.py --controls 600x404:
     the buttons to hold one after another, where each shows and for how long), starts
     view3dscene on its own Xvfb, presses and holds each button in turn (press, hold and release
@@ -16,10 +16,12 @@ task_robot.py WORLD.wrl CONTROLS.json [--without LINE]
 --without LINE: works a copy of the world without that line (a ROUTE, say): the robot must
 then fail. With TASK_ROBOT_PICTURES=DIR it keeps its pictures there.
 
-The players are rows of PLAYERS (how one starts and shows the world); view3dscene's comes from
-view3dscene_pointer.py. Another player's driver with the same methods (start, shot, xdotool,
-log_warnings, close) joins the table.
+The players are rows of PLAYERS (how one starts and shows the world; --player picks one):
+view3dscene's driver comes from view3dscene_pointer.py. Another player's driver with the same
+methods (start, shot, xdotool, log_warnings, close), FreeWRL's say, joins the table; the
+references stay view3dscene's renders, so the picture compares as view3dscene draws it.
 """
+import argparse
 import importlib.util
 import json
 import pathlib
@@ -133,7 +135,7 @@ def run_task(world, table, without=None, player_name="view3dscene"):
                 time.sleep(0.3)
                 player.xdotool("mousedown", 1, "sleep", step["hold"], "mouseup", 1)
                 picture = settle(player)
-                said = ""
+                said, off = "", 0
                 if "notice" in step:
                     # The notice the step ends on: waited for, the picture read again until it shows.
                     end = time.monotonic() + 60
@@ -142,16 +144,18 @@ def run_task(world, table, without=None, player_name="view3dscene"):
                         picture = player.shot()
                     off = differing(picture, looks[step["notice"]], line)
                     said = f"; notice line {off} pixels from notice {step['notice']}"
-                    if off > 30:
-                        failures.append(f"step {number} ({step['button']}): the notice line does not show "
-                                        f"notice {step['notice']} ({off} pixels differ)")
                 print(f"step {number}: {step['button']} at {step['press']} held {step['hold']} s{said}")
+                if off > 30:  # the rest of the task cannot come right
+                    failures.append(f"step {number} ({step['button']}): the notice line does not show "
+                                    f"notice {step['notice']} ({off} pixels differ)")
+                    break
                 if KEEP:  # the pictures kept for a look
                     shutil.copy(picture, pathlib.Path(KEEP) / f"step{number}.png")
-            near_laid, near_bare = differing(picture, laid_look, mark), differing(picture, opening_look, mark)
-            print(f"the mark: {near_laid} pixels from the slab laid on it, {near_bare} from the bare mark")
-            if near_laid * 2 > near_bare:
-                failures.append("the picture does not show the slab on the mark")
+            else:
+                near_laid, near_bare = differing(picture, laid_look, mark), differing(picture, opening_look, mark)
+                print(f"the mark: {near_laid} pixels from the slab laid on it, {near_bare} from the bare mark")
+                if near_laid * 2 > near_bare:
+                    failures.append("the picture does not show the slab on the mark")
             failures += [f"player: {line}" for line in player.log_warnings()]
         finally:
             player.close()
@@ -161,12 +165,13 @@ def run_task(world, table, without=None, player_name="view3dscene"):
 
 
 def main():
-    if len(sys.argv) == 3:
-        return run_task(sys.argv[1], sys.argv[2])
-    if len(sys.argv) == 5 and sys.argv[3] == "--without":
-        return run_task(sys.argv[1], sys.argv[2], sys.argv[4])
-    print(__doc__, file=sys.stderr)
-    return 2
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("world")
+    parser.add_argument("controls")
+    parser.add_argument("--without", metavar="LINE")
+    parser.add_argument("--player", choices=sorted(PLAYERS), default="view3dscene")
+    args = parser.parse_args()
+    return run_task(args.world, args.controls, args.without, args.player)
 
 
 if __name__ == "__main__":
