@@ -129,6 +129,13 @@ def run_task(world, table, without=None, player_name="view3dscene"):
         player = PLAYERS[player_name](world, workdir)
         try:
             player.start()
+            # The world drawn at last: the help strip's lines as the opening render shows them (on
+            # a busy machine a window can stay blank a while after the player says it loaded).
+            left, top, right, bottom = row["notice"]
+            hints = (left, top - 3 * (bottom - top), right, top)
+            end = time.monotonic() + 120
+            while differing(player.shot(), opening_look, hints) > 30 and time.monotonic() < end:
+                time.sleep(1)
             for number, step in enumerate(row["task"], 1):
                 x, y = step["press"]
                 player.xdotool("mousemove", x, y)

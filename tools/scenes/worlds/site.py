@@ -232,7 +232,12 @@ def controls(width, height):
              "DriveOut": (TRUCK_AT[0] + 1.5, 1.5, TRUCK_AT[2]), "TipUp": (TRUCK_AT[0] + 1, 2, TRUCK_AT[2])}
     rows = [{"world": "excanim4", "control": button, "press": PANELS.on_screen(button, width, height), "hold": 3.0,
              "watch": project(eye, target, part, width, height, FIELD_OF_VIEW)} for button, part in watch.items()]
-    drag_at = project(eye, target, machine["boom"], width, height, FIELD_OF_VIEW)
+    # The boom is pressed at its foot, above its middle line, where it is drawn widest from the
+    # opening view (its point `boom` lies within a few pixels of its lower edge there).
+    pose = work.OPENING
+    foot = excavator.arm_point((1.2, 1.5, 0), "boom", excavator.arm_turns(pose["boom"], pose["stick"], pose["bucket"]))
+    foot = excavator.in_world(foot, (math.cos(pose["swing"]), math.sin(pose["swing"])), pose["travel"], DIGGER_AT)
+    drag_at = project(eye, target, foot, width, height, FIELD_OF_VIEW)
     rows.append({"world": "excanim4", "control": "boom", "press": drag_at, "drag": [0, -40], "watch": drag_at})
     rows.append(work_row("excanim4", rule(), STEPS))
     crane = crane_rule()
