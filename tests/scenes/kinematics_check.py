@@ -4,7 +4,8 @@
 Row 1: its fixed work cycle: the bucket against the ground, the pit as it deepens, the heap and
 the truck; where the earth falls and lands, the bed filling by steps and tipped at the dump
 place; the excavator at work while the truck is away; the truck's speed, way and wheels;
-nothing under the help band at any named view. Rows 2-4: the work scripts' rule
+nothing under the help band at any named view. Row 3: the truck, the building and the mark clear
+of the help strip and the panels at every named view. Rows 2-4: the work scripts' rule
 (rules/work.py), run in Python with the same statements the players run, against the machine's
 model. Row 3's crane: its own script driven through its job, against the site as the world
 draws it. Every excavator: its rams and the bucket's links over the joints' limits.
@@ -27,6 +28,7 @@ import hud  # noqa: E402
 import scenery  # noqa: E402
 from model import crane as crane_model, cycle, excavator, truck as truck_model  # noqa: E402
 from rules import lift as crane, work  # noqa: E402
+from vrml.nodes import Node  # noqa: E402
 from worlds import WORLDS, simulator, site, work_cycle  # noqa: E402
 
 SAMPLES = 2000
@@ -566,7 +568,7 @@ def rams_hold_together():
 
 # ---------------------------------------------------------------- row 3's crane
 
-CRANE_RATES = {"slew": 0.25, "trolley": 2.0, "hook": 1.5}  # the buttons' rates a second
+CRANE_RATES = {row[0].lower(): row[3] for row in site.AXES if row[6] == "Lift"}  # the buttons' rates a second
 FRAME = 1 / 30
 LIMITS = {"slew": site.CRANE_SLEW, "trolley": site.CRANE_TROLLEY, "hook": site.CRANE_DROP}
 
@@ -807,10 +809,19 @@ def crane_work():
           "the slab lowered onto the mark is not laid")
     if env["laid"] == 1:
         x, y, z = env["laidAt"]
-        check(math.hypot(x - site.MARK[0], z - site.MARK[1]) < crane.TOLERANCE * 1.5
-              and abs(y - site.ROOF_TOP - slab_high / 2) < 0.01,
+        check(math.hypot(x - site.MARK[0], z - site.MARK[1]) < 1e-3 and abs(y - site.ROOF_TOP - slab_high / 2) < 0.01,
               f"the slab lies at ({x:.2f}, {y:.2f}, {z:.2f}), not on the mark")
-        check(abs(env["laidTurn"][3] - env["s"]) < 1e-9, "the laid slab is not turned as it hung")
+        check(abs(env["laidTurn"][3] - site.slew_over(*site.MARK)) < 1e-3, "the laid slab is not square in the mark")
+    # Lowered onto the roof just beyond the tolerance, the slab stays on the hook.
+    env = dict(hooked)
+    mark_slew, mark_reach = over(*site.MARK)
+    for axis, target in (("hook", highest), ("slew", mark_slew), ("trolley", mark_reach + crane.TOLERANCE * 1.6),
+                         ("hook", lowest)):
+        drive(axis, target)
+    check(env["held"] == 1 and env["laid"] == 0, "the slab lowered onto the roof off the mark was laid")
+    env = dict(hooked)
+    for axis, target in (("hook", highest), ("slew", mark_slew), ("trolley", mark_reach), ("hook", lowest)):
+        drive(axis, target)
     # Raised and lowered again, the empty hook stops on the laid slab.
     drive("hook", highest)
     drive("hook", lowest)
@@ -832,10 +843,153 @@ def crane_work():
     return problems
 
 
+def site_in_sight():
+    """Row 3 at each named view: the red truck (where it starts and where it is loaded), the
+    building and the mark are in the window and clear of the help strip and the panels."""
+    problems = []
+    covers = site.overlays_on_screen(600, 404)
+    for eye, target, name in site.VIEWS:
+        for thing, (left, top, right, bottom) in site.work_on_screen(eye, target, 600, 404).items():
+            if left < 0 or top < 0 or right > 600 or bottom > 404:
+                problems.append(f"row 3, view {scenery.latin(name)}: {thing} is not all in the window")
+            for cover, (x0, y0, x1, y1) in covers.items():
+                if left < x1 and x0 < right and top < y1 and y0 < bottom:
+                    problems.append(f"row 3, view {scenery.latin(name)}: {scenery.latin(cover)} covers {thing}")
+    return problems
+
+
+def press_and_hold(lift, env, axis_row, plus, seconds, frames):
+    """A crane button held for `seconds` (`plus`: the button that adds) with the player drawing
+    at `frames` (the times of its frames from the press, a list), its script and the crane's
+    run in Python as the players run them, events passed as the routes pass them. Returns the
+    notices shown, in turn."""
+    name, limits, start, rate, adds, takes, owner, notes = axis_row
+    axis = name.lower()
+    hold, _ = hud.hold_control(name, limits, env[crane.FIELD[axis]], rate, adds, takes, lift.script(), notes,
+                               Node("Switch", whichChoice=-1))
+    mine, shown = hold.start(), []
+
+    def deliver(script_env):
+        if "note" in script_env:
+            shown.append(script_env.pop("note"))
+        if "want" in mine:
+            lift.script().run(axis, env, mine.pop("want"))
+
+    def frame(time):
+        hold.run("tick", mine, time, time)
+        deliver(mine)
+        lift.script().run("tick", env, time, time)
+        deliver(env)
+        if f"{axis}At" in env:
+            hold.run("moved", mine, env.pop(f"{axis}At"), time)
+
+    event = "plus" if plus else "minus"
+    start_time = 10.0
+    frame(start_time - 0.01)
+    hold.run(event, mine, True, start_time)
+    for t in frames:
+        if t < seconds:
+            frame(start_time + t)
+    hold.run(event, mine, False, start_time + seconds)
+    deliver(mine)
+    frame(start_time + seconds + 0.01)
+    frame(start_time + seconds + 0.02)
+    return shown
+
+
+def held_buttons():
+    """A held crane button moves the crane as far for the same hold whatever the frame rate
+    (2, 7 and 60 frames a second, and frames at random), to the same place where the site
+    stops it, and the notice says why: a table of holds from poses of the job."""
+    problems = []
+    lift = site.crane_rule()
+    axes = {row[0]: row for row in site.AXES}
+    opening = lift.fields()
+
+    def at(pose, **axes):
+        """The pose with the crane standing at the axes' values (asked there too)."""
+        return pose | {f: v for axis, v in axes.items() for f in (crane.FIELD[axis], "c" + crane.FIELD[axis])}
+    stack = (site.STACK[1][0], site.STACK[1][2])
+    hooked = at(opening | {"held": 1.0, "stacked": 0.0}, slew=site.slew_over(*stack), hook=2.0,
+                trolley=math.hypot(stack[0] - site.CRANE_AT[0], stack[1] - site.CRANE_AT[2]))
+    low_by_roof = at(hooked, slew=0.3, trolley=14.2, hook=8.6)  # a slab 2 m up, east of the building
+    over_roof = at(hooked, slew=0.66, trolley=13.0)
+    over_ground = at(opening, slew=0.3, trolley=17.0)
+    notes = site.NOTES
+    # (what, the pose, the button's axis, the adding button or the other, seconds, where the
+    # crane must end: axis -> value or None (stopped short, the same at every frame rate),
+    # the notice last shown or None)
+    cases = [("trolley out, free", opening, "Trolley", True, 2.5, {"trolley": 17.0}, None),
+             ("trolley out to its end", opening, "Trolley", True, 5.0, {"trolley": site.CRANE_TROLLEY[1]},
+              "Тележка: конец хода."),
+             ("slew left, free", opening, "Slew", True, 1.7, {"slew": site.CRANE_START["slew"] + CRANE_RATES["slew"] * 1.7}, None),
+             ("hook down to the ground", over_ground, "Hook", True, 9.0, {"hook": site.CRANE_DROP[1]}, "Крюк: конец хода."),
+             ("the slab lowered to the ground", at(over_ground, hook=2.0) | {"held": 1.0, "stacked": 0.0}, "Hook", True,
+              9.0, {"hook": None}, crane.GROUND),
+             ("hook down over the excavator's reach", opening, "Hook", True, 6.0, {"hook": None},
+              "Кран: мешает экскаватор."),
+             ("hook up to its end", opening, "Hook", False, 3.0, {"hook": site.CRANE_DROP[0]}, "Крюк: конец хода."),
+             ("a low slab slewed at the building", low_by_roof, "Slew", True, 3.0, {"slew": None},
+              "Кран: мешает здание."),
+             ("a low slab run in at the building", at(low_by_roof, slew=0.45, trolley=15.5), "Trolley", False, 3.0, {"trolley": None},
+              "Кран: мешает здание."),
+             ("the slab lowered onto the roof off the mark", over_roof, "Hook", True, 4.0, {"hook": None}, crane.OFF_MARK)]
+    rnd = random.Random(5)
+    jitter = []
+    t = 0.0
+    while t < 12:
+        t += rnd.uniform(0.01, 0.6)
+        jitter.append(t)
+    rates = {"2 fps": [k / 2 for k in range(1, 30)], "7 fps": [k / 7 for k in range(1, 100)],
+             "60 fps": [k / 60 for k in range(1, 800)], "uneven frames": jitter}
+    for what, pose, name, plus, seconds, expect, note in cases:
+        ends = {}
+        for label, frames in rates.items():
+            env = dict(pose)
+            shown = press_and_hold(lift, env, axes[name], plus, seconds, frames)
+            ends[label] = {axis: env[crane.FIELD[axis]] for axis in crane_model.AXES}
+            for axis, value in expect.items():
+                if value is not None and abs(env[crane.FIELD[axis]] - value) > 1e-6:
+                    problems.append(f"held buttons: {what} at {label}: the {axis} ends at "
+                                    f"{env[crane.FIELD[axis]]:.3f}, not {value:.3f}")
+                if value is None and abs(env[crane.FIELD[axis]] - pose[crane.FIELD[axis]]) < 0.05:
+                    problems.append(f"held buttons: {what} at {label}: the {axis} did not move")
+            last = shown[-1] if shown else -1
+            if (notes[last] if last >= 0 else None) != note:
+                problems.append(f"held buttons: {what} at {label}: the notice says "
+                                f"{notes[last] if last >= 0 else 'nothing'!r}, not {note!r}")
+        first = ends["60 fps"]
+        for label, end in ends.items():
+            x0 = crane_model.over_ground(site.CRANE_AT, first["slew"], first["trolley"])
+            x1 = crane_model.over_ground(site.CRANE_AT, end["slew"], end["trolley"])
+            gap = max(math.dist(x0, x1), abs(first["hook"] - end["hook"]))
+            if gap > 0.05:
+                problems.append(f"held buttons: {what}: the hook ends {gap:.2f} m from where it ends at 60 fps "
+                                f"when the player draws at {label}")
+    # The task robots' job (site.task(): each button held as long as the row says) at each
+    # frame rate: the slab hooked, then laid, and the notice saying so.
+    buttons = {button: (row, button == row[4]) for row in site.AXES for button in row[4:6]}
+    for label, frames in rates.items():
+        env, said = lift.fields(), []
+        for step in site.task(600, 404)["task"]:
+            row, plus = buttons[step["button"]]
+            shown = press_and_hold(lift, env, row, plus, step["hold"], frames)
+            if "notice" in step and (shown[-1:] or [-1])[-1] != step["notice"]:
+                said.append(f"after {step['button']} the notice is {(shown[-1:] or [-1])[-1]}, not {step['notice']}")
+        x, _, z = env.get("laidAt", (math.nan,) * 3)
+        if env["laid"] != 1 or not math.hypot(x - site.MARK[0], z - site.MARK[1]) < crane.TOLERANCE:
+            said.append(f"the slab is not laid on the mark (laid {env['laid']}, at {x:.2f}, {z:.2f})")
+        problems += [f"held buttons: the task robots' job at {label}: {s}" for s in said]
+    print(f"held buttons: {len(cases)} holds and the task robots' job at {len(rates)} frame rates")
+    return problems
+
+
 def main():
     problems = simulators_work()
     problems += rams_hold_together()
     problems += crane_work()
+    problems += held_buttons()
+    problems += site_in_sight()
     problems += row1_bucket_clear() + row1_earth() + row1_busy() + row1_truck() + row1_in_sight()
     problems += views_look_where_told()
     steps = sum(1 for (_, a), (_, b) in zip(cycle.BED_LOAD_KEYS, cycle.BED_LOAD_KEYS[1:]) if b[1] > a[1] + 0.05)

@@ -159,6 +159,80 @@ for (const world of worlds) {
                     `${JSON.stringify(seen.laid)}` + (right ? "" : ` -- expected ${JSON.stringify(row.crane)}`));
         failures += !right;
     }
+    for (const row of controls.filter(row => row.world === name && row.task)) {
+        // The crane's job by pointer from the opening view, as a user does it: each button held
+        // until the script's field says the crane got there (the hook's steps until the slab is
+        // hooked or laid, or the hook is up), then short presses to put it right; at last the
+        // slab must lie on the mark.
+        await page.evaluate(() => window.reload());
+        await page.waitForFunction(() => window.loaded !== false, null, { timeout: 90000 });
+        const read = (node, field) => page.evaluate(([node, field]) => {
+            const value = document.querySelector("x3d-canvas").browser.currentScene.getNamedNode(node)
+                .getField(field).getValue();
+            return typeof value === "object" ? [value.x, value.y, value.z] : value;
+        }, [node, field]);
+        const holders = { slew: "Slew", trolley: "Trolley", hook: "Hook" };
+        // Until `done` holds, read again and again; false at the deadline.
+        const until = async (done, seconds) => {
+            const end = Date.now() + seconds * 1000;
+            while (Date.now() < end) {
+                if (await done()) return true;
+                await page.waitForTimeout(20);
+            }
+            return false;
+        };
+        // Nothing asked of the crane any more: the button's script up and the crane where it asked.
+        const still = step => async () => !(await read(holders[step.axis], "up")) &&
+            !(await read(holders[step.axis], "down")) &&
+            Math.abs(await read("Lift", "c" + step.field) - await read("Lift", step.field)) < 1e-9;
+        const hold = async (step, done) => {
+            const [x, y] = step.press;
+            await page.mouse.move(x, y);
+            await page.mouse.down();
+            const reached = await until(done, step.hold * 10 + 60);
+            await page.mouse.up();
+            await until(still(step), 60);
+            return reached;
+        };
+        const problems = [];
+        for (const [number, step] of row.task.entries()) {
+            if (step.axis === "hook") {
+                // Held until the slab is hooked or laid, or the hook is at its end.
+                const done = step.notice !== undefined ?
+                    async () => await read("Notice", "whichChoice") === step.notice :
+                    async () => Math.abs(await read("Lift", step.field) - step.to) < 1e-4;
+                if (!await hold(step, done)) problems.push(`step ${number + 1} (${step.button}) never got there`);
+            } else {
+                // Held as long as the way left takes at the button's rate (the player stamps a
+                // press and a release with the time it reads them), again while the hook is
+                // further off than a share of the tolerance (the slew's error counts at the
+                // trolley's reach): a busy player reads them late.
+                const reach = step.axis === "slew" ? await read("Lift", "t") : 1;
+                let tries = 0;
+                for (; tries < 10; tries++) {
+                    const error = step.to - await read("Lift", step.field);
+                    if (Math.abs(error) * reach < row.tolerance * 0.6) break;
+                    const [x, y] = error * step.sign > 0 ? step.press : step.back;
+                    await page.mouse.move(x, y);
+                    await page.mouse.down();
+                    await page.waitForTimeout(Math.abs(error) / step.rate * 1000);
+                    await page.mouse.up();
+                    await until(still(step), 60);
+                }
+                if (tries === 10) problems.push(`step ${number + 1} (${step.button}) never got there`);
+            }
+            console.log(`  task step ${number + 1}: ${step.button} -> ${step.axis} ${JSON.stringify(await read("Lift", step.field))}` +
+                        `, notice ${await read("Notice", "whichChoice")}`);
+        }
+        const laid = await read("Lift", "laid"), held = await read("Lift", "held");
+        const at = await read("Laid", "translation");
+        const off = Math.max(Math.abs(at[0] - row.mark_at[0]), Math.abs(at[2] - row.mark_at[1]));
+        if (laid !== 1 || held !== 0 || off > row.tolerance)
+            problems.push(`the slab is not laid on the mark (laid ${laid}, held ${held}, ${off.toFixed(2)} m off)`);
+        console.log(`  crane task: the slab at ${JSON.stringify(at.map(v => +v.toFixed(2)))}` +
+                    (problems.length ? " -- " + problems.join("; ") : ""));
+        failures += problems.length > 0;
+    }
     for (const row of controls.filter(row => row.world === name && row.press)) {
         // Each control from the opening view: the world read again, the pose as it opens.
         await page.evaluate(() => window.reload());

@@ -233,3 +233,20 @@ def text(lines, size, color, justify="MIDDLE"):
     """`lines` as flat strokes facing +Z, laid out like a Text node of `size`."""
     k = scale(size)
     return transform([shape(lettering(lines, justify), ink(color))], scale=(k, k, k))
+
+
+def glyph_line(line, size, color, glyphs):
+    """One line laid out like text() from shared glyphs: each letter drawn once in `glyphs`
+    (a dict the caller keeps, letter -> Shape) and used wherever it stands, so many lines of
+    the same letters stay small."""
+    pen = -width(line) / 2
+    placed = []
+    for char in line:
+        if char != " ":
+            if char not in glyphs:
+                glyphs[char] = shape(lettering([char], "BEGIN"), ink(color), DEF=f"Glyph{ord(char):X}")
+            placed.append(transform([glyphs[char]], translation=(pen, 0, 0)))
+        pen += advance(char, line)
+    k = scale(size)
+    return transform(placed, scale=(k, k, k))
+

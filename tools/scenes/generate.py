@@ -57,7 +57,7 @@ def worlds(help=True):
 def listing():
     lines = []
     for world in WORLDS:
-        words = [world.name] + (["controls"] if world.controls else [])
+        words = [world.name] + (["controls"] if world.controls else []) + (["task"] if world.task else [])
         if world.motion:
             words.append("motion=" + ",".join(map(str, world.motion)))
         if world.thumbnail:

@@ -4,7 +4,8 @@ lists it (`generate.py --list`) for CMake and tools/render-thumbnails.sh.
 
 A world's module has `scene(help=True)`, its Scene (`help`: with its help strip; the
 thumbnails are drawn without), and, if the players' tests drive it, `controls(width, height)`:
-the rows of the controls table (see controls.py).
+the rows of the controls table (see controls.py); and `task(width, height)` if the task robots
+do its whole task from the opening view (tests/scenes/task_robot.py, xite_check.mjs).
 """
 from dataclasses import dataclass
 
@@ -23,6 +24,11 @@ class World:
     @property
     def controls(self):
         return hasattr(self.module, "controls")
+
+    @property
+    def task(self):
+        """Whether the task robots do the world's task (its `task(width, height)`)."""
+        return hasattr(self.module, "task")
 
 
 WORLDS = [

@@ -4,7 +4,7 @@ machines are worked by held buttons on panels along the bottom of the view."""
 import math
 
 from geometry import project
-from hud import Panels, heads_up, help_strip, hold_control
+from hud import Panels, heads_up, help_strip, hold_control, strip_on_screen
 from model import crane as crane_model, excavator, truck as truck_model
 from model.crane import CRANE
 from protos.button import PANEL_BUTTON
@@ -20,12 +20,25 @@ from vrml.nodes import Node, Scene
 from worlds.close import PIT as CLOSE_PIT
 from worlds.simulator import digger, pit_stages, work_cycle, work_row
 
-OPENING = ((1, 18, 29), (0, 1.5, -9))  # eye, target
+OPENING = ((-1, 12, 31), (0, -0.5, -9))  # eye, target
+# The named views (eye, target, name), the opening one first: each shows the red truck, the
+# building and the mark above the panels and the help strip.
+VIEWS = [(*OPENING, "Площадка и пульты"), ((0, 6, 16), (0, -1, -8), "Машины"), ((34, 8, 16), (-5, -2, -16), "Кран"),
+         ((-1, 48, 24), (0, -8, -9), "Сверху")]
 EARTH = (0.48, 0.34, 0.2)
 DIGGER_AT, CRANE_AT = (3, 0, -7), (-11, 0, -17)
+HELP_TOP = 0.59  # the help strip's top edge, a fraction of the window's height
 HINTS = ["Держите кнопку — машина движется, отпустите — стоп.",
          "Ковш в яме сожмите, над кузовом самосвала раскройте.",
          "Кран: плиту со штабеля — на метку на крыше."]
+# What the help strip's notice line may say: what stops a machine, and what the crane did. The
+# crane's script, and each held button's at its limits (and the excavator's and the truck's
+# when their script refuses), choose one.
+NOTES = ["Кран: мешает здание.", "Кран: мешает уложенная плита.", "Кран: мешает штабель плит.",
+         "Кран: мешает башня крана.", "Кран: мешает экскаватор.", lift.GROUND,
+         lift.HOOKED, lift.OFF_MARK, lift.LAID,
+         "Кран: дальше не поворачивает.", "Тележка: конец хода.", "Крюк: конец хода.",
+         "Экскаватор: дальше нельзя.", "Грузовик: дальше нельзя."]
 # The crane's slewing (radians), trolley run along the jib and hook drop (metres); the truck's
 # run from its place and its bed's tilt. The crane slews no further towards the viewer than
 # keeps the slab it carries clear of the truck's road; the drop ends at the ground.
@@ -44,7 +57,7 @@ PARKED_AT, PARKED_HEADING = (12, 0, -13), 2.3
 FLOOR = ((10, 0.5, 8), (-4, 0.25, -23))
 COLUMNS = [((0.5, 3.5, 0.5), (x, 2.25, z)) for x in (-8, -4, 0) for z in (-26, -20)]
 ROOF = ((10, 0.4, 8), (-4, 4.2, -23))
-STACK = ((3, 1.2, 2), (5, 0.6, -18))
+STACK = ((3, 1.2, 2), (5, 0.6, -20))
 ROOF_TOP = ROOF[1][1] + ROOF[0][1] / 2
 STACK_TOP = STACK[1][1] + STACK[0][1] / 2
 MARK = (ROOF[1][0], ROOF[1][2])  # where the slab is to be laid: the roof's middle
@@ -87,17 +100,24 @@ TRUCK_BUTTONS = [("DriveOut", _RIGHT, "DriveBack", _LEFT, "Ход", -0.6),
 PANELS = Panels([("Экскаватор", -3.6, EXCAVATOR_BUTTONS), ("Кран", 0, CRANE_BUTTONS),
                  ("Грузовик", 3.6, TRUCK_BUTTONS)])
 # Each held axis: (its script, limits, start, rate a second, the button that adds, the one
-# that takes, whose script moves it).
-AXES = [("Swing", excavator.LIMITS["swing"], work.OPENING["swing"], 0.5, "DigLeft", "DigRight", "Work"),
-        ("Boom", excavator.LIMITS["boom"], work.OPENING["boom"], 0.3, "BoomUp", "BoomDown", "Work"),
-        ("Stick", excavator.LIMITS["stick"], work.OPENING["stick"], 0.4, "StickOut", "StickIn", "Work"),
-        ("Bucket", excavator.LIMITS["bucket"], work.OPENING["bucket"], 0.6, "BucketCurl", "BucketOpen", "Work"),
-        ("Travel", excavator.LIMITS["travel"], work.OPENING["travel"], 1.0, "TravelOn", "TravelBack", "Work"),
-        ("Drive", TRUCK_DRIVE, 0, 3.0, "DriveOut", "DriveBack", "Work"),
-        ("Tip", TRUCK_TIP, 0, 0.3, "TipUp", "TipDown", "Work"),
-        ("Slew", CRANE_SLEW, CRANE_START["slew"], 0.25, "SlewLeft", "SlewRight", "Lift"),
-        ("Trolley", CRANE_TROLLEY, CRANE_START["trolley"], 2.0, "TrolleyOut", "TrolleyIn", "Lift"),
-        ("Hook", CRANE_DROP, CRANE_START["hook"], 1.5, "HookDown", "HookUp", "Lift")]
+# that takes, whose script moves it, the notices when it stays put at its limit and short of
+# it: None where the owner tells). A backhoe's bucket curls with a negative turn: the green
+# "Ковш ▲" takes.
+_DIGGER, _TRUCK = NOTES.index("Экскаватор: дальше нельзя."), NOTES.index("Грузовик: дальше нельзя.")
+AXES = [("Swing", excavator.LIMITS["swing"], work.OPENING["swing"], 0.5, "DigLeft", "DigRight", "Work", (_DIGGER,) * 2),
+        ("Boom", excavator.LIMITS["boom"], work.OPENING["boom"], 0.3, "BoomUp", "BoomDown", "Work", (_DIGGER,) * 2),
+        ("Stick", excavator.LIMITS["stick"], work.OPENING["stick"], 0.4, "StickOut", "StickIn", "Work", (_DIGGER,) * 2),
+        ("Bucket", excavator.LIMITS["bucket"], work.OPENING["bucket"], 0.6, "BucketOpen", "BucketCurl", "Work",
+         (_DIGGER,) * 2),
+        ("Travel", excavator.LIMITS["travel"], work.OPENING["travel"], 1.0, "TravelOn", "TravelBack", "Work",
+         (_DIGGER,) * 2),
+        ("Drive", TRUCK_DRIVE, 0, 3.0, "DriveOut", "DriveBack", "Work", (_TRUCK,) * 2),
+        ("Tip", TRUCK_TIP, 0, 0.3, "TipUp", "TipDown", "Work", (_TRUCK,) * 2),
+        ("Slew", CRANE_SLEW, CRANE_START["slew"], 0.1, "SlewLeft", "SlewRight", "Lift",
+         (NOTES.index("Кран: дальше не поворачивает."), None)),
+        ("Trolley", CRANE_TROLLEY, CRANE_START["trolley"], 2.0, "TrolleyOut", "TrolleyIn", "Lift",
+         (NOTES.index("Тележка: конец хода."), None)),
+        ("Hook", CRANE_DROP, CRANE_START["hook"], 1.5, "HookDown", "HookUp", "Lift", (NOTES.index("Крюк: конец хода."), None))]
 # The truck drives up to the excavator first; it then turns to its left to load it.
 STEPS = work_cycle({"swing": -math.pi / 2, "boom": 0.5, "stick": -0.7, "bucket": 0.6}, before=[{"drive": TRUCK_STOP}])
 
@@ -121,7 +141,7 @@ def building():
                          translation=(stack_x, STACK_TOP + high / 2, stack_z),
                          rotation=(0, 1, 0, slew_over(stack_x, stack_z)))
     laid = transform([shape(Node("Box", size=(length, high, wide)), slab_concrete)],
-                     translation=(MARK[0], ROOF_TOP + high / 2, MARK[1]), DEF="Laid")
+                     translation=(MARK[0], ROOF_TOP + high / 2, MARK[1]), rotation=(0, 1, 0, slew_over(*MARK)), DEF="Laid")
     slab = Node("Switch", DEF="Slab", whichChoice=0, choice=[on_stack, laid])
     # The mark: a yellow frame round where the slab lies, turned as the hook carries it there.
     corners = ((-1, -1), (1, -1), (1, 1), (-1, 1))
@@ -159,21 +179,21 @@ def crane_rule():
     cx, cz = CRANE_AT[0], CRANE_AT[2]
     half, foot = CRANE["mast_half"], CRANE["foot"]
     slab_high = CRANE["slab"][1]
-    keeps = [lift.Keep("building", *footprint(*ROOF)),
+    keeps = [lift.Keep("building", *footprint(*ROOF), note=NOTES[0]),
              lift.Keep("laid slab", Name("lx"), Name("lx"), Name("lz"), Name("lz"), ROOF_TOP + slab_high * Name("laid"),
-                       pad=lift.SLAB_RADIUS),
-             lift.Keep("stack", *footprint(*STACK, top=STACK_TOP + slab_high * Name("stacked"))),
-             lift.Keep("crane's foot", *footprint((foot[0], foot[1], foot[0]), (cx, foot[1] / 2, cz))),
-             lift.Keep("mast", cx - half, cx + half, cz - half, cz + half, CRANE["top"] + 2),
+                       pad=lift.SLAB_RADIUS, note=NOTES[1]),
+             lift.Keep("stack", *footprint(*STACK, top=STACK_TOP + slab_high * Name("stacked")), note=NOTES[2]),
+             lift.Keep("crane's foot", *footprint((foot[0], foot[1], foot[0]), (cx, foot[1] / 2, cz)), note=NOTES[3]),
+             lift.Keep("mast", cx - half, cx + half, cz - half, cz + half, CRANE["top"] + 2, note=NOTES[3]),
              # Whatever the excavator does, its arm stays inside this: its reach round its
              # travel, and up to its arm's height (the load passes over it, higher). The parked
              # truck stands in it, as far as the crane reaches.
              lift.Keep("excavator", digger_x + travel[0], digger_x + travel[1], digger_z, digger_z,
-                       round(high + 0.35, 1), pad=round(far + 0.05, 1)),
+                       round(high + 0.35, 1), pad=round(far + 0.05, 1), note=NOTES[4]),
              # Beyond the site's flat ground the terrain rolls, up to 0.6 m.
-             lift.Keep("rolling ground", -60, 60, -80, -24, 0.6)]
+             lift.Keep("rolling ground", -60, 60, -80, -24, 0.6, note=lift.GROUND)]
     return lift.Lift(CRANE_AT, CRANE_START, keeps, (STACK[1][0], STACK[1][2], STACK_TOP + slab_high),
-                     (MARK[0], MARK[1], ROOF_TOP), crane_job())
+                     (MARK[0], MARK[1], ROOF_TOP, slew_over(*MARK)), NOTES, crane_job())
 
 
 def rule():
@@ -212,7 +232,12 @@ def controls(width, height):
              "DriveOut": (TRUCK_AT[0] + 1.5, 1.5, TRUCK_AT[2]), "TipUp": (TRUCK_AT[0] + 1, 2, TRUCK_AT[2])}
     rows = [{"world": "excanim4", "control": button, "press": PANELS.on_screen(button, width, height), "hold": 3.0,
              "watch": project(eye, target, part, width, height, FIELD_OF_VIEW)} for button, part in watch.items()]
-    drag_at = project(eye, target, machine["boom"], width, height, FIELD_OF_VIEW)
+    # The boom is pressed at its foot, above its middle line, where it is drawn widest from the
+    # opening view (its point `boom` lies within a few pixels of its lower edge there).
+    pose = work.OPENING
+    foot = excavator.arm_point((1.2, 1.5, 0), "boom", excavator.arm_turns(pose["boom"], pose["stick"], pose["bucket"]))
+    foot = excavator.in_world(foot, (math.cos(pose["swing"]), math.sin(pose["swing"])), pose["travel"], DIGGER_AT)
+    drag_at = project(eye, target, foot, width, height, FIELD_OF_VIEW)
     rows.append({"world": "excanim4", "control": "boom", "press": drag_at, "drag": [0, -40], "watch": drag_at})
     rows.append(work_row("excanim4", rule(), STEPS))
     crane = crane_rule()
@@ -224,7 +249,76 @@ def controls(width, height):
         shown.append([env["hookSlab"], env["slab"]])
     rows.append({"world": "excanim4", "control": "crane",
                  "crane": {"job": job, "shown": shown, "laid": [round(c, 4) for c in env.get("laidAt", (0, 0, 0))]}})
+    rows.append(task(width, height))
     return rows
+
+
+def task(width, height):
+    """The crane's job as a new user does it from the opening view: buttons held one after
+    another (the button, where it shows, for how long: a run by its axis's rate, a lowering
+    or a raising held past where the hook stops), and what the task robots look at: the help
+    strip's notice line, the mark, the stack and the laid slab's place and the hook's end
+    pose."""
+    rates = {row[0].lower(): (row[3], row[4], row[5]) for row in AXES}
+    pose = dict(CRANE_START)
+    steps = []
+    for axis, value in crane_job():
+        rate, adds, takes = rates[axis]
+        if axis == "hook":  # held on past its stop: the floor ends it, or its limit
+            seconds = round(abs(value - pose[axis]) / rate + 1.0, 2)
+        else:
+            seconds = round(abs(value - pose[axis]) / rate, 2)
+        button, back = (adds, takes) if value > pose[axis] else (takes, adds)
+        steps.append({"button": button, "press": [round(c) for c in PANELS.on_screen(button, width, height)],
+                      "back": [round(c) for c in PANELS.on_screen(back, width, height)], "sign": 1 if button == adds else -1,
+                      "hold": seconds, "axis": axis, "to": value, "rate": rate})
+        pose[axis] = value
+    # Raised clear of the laid slab at the end.
+    steps.append({"button": "HookUp", "press": [round(c) for c in PANELS.on_screen("HookUp", width, height)],
+                  "back": [round(c) for c in PANELS.on_screen("HookDown", width, height)], "sign": -1,
+                  "hold": round((pose["hook"] - CRANE_DROP[0]) / rates["hook"][0] + 1.0, 2), "axis": "hook",
+                  "to": CRANE_DROP[0], "rate": rates["hook"][0]})
+    # What each step ends on besides its pose: the slab hooked, then laid (the notice says so).
+    steps[2]["notice"], steps[6]["notice"] = NOTES.index(lift.HOOKED), NOTES.index(lift.LAID)
+    for step in steps:
+        step["field"] = lift.FIELD[step["axis"]]
+    eye, target = OPENING
+    strip = strip_on_screen(HINTS, HELP_TOP, width, height, NOTES)
+    line = (strip[3] - strip[1]) / (len(HINTS) + 1)
+    boxes = work_on_screen(eye, target, width, height)
+    length = CRANE["slab"][0]
+    stack = [project(eye, target, (STACK[1][0] + x, STACK_TOP, STACK[1][2] + z), width, height, FIELD_OF_VIEW)
+             for x in (-length / 2, length / 2) for z in (-length / 2, length / 2)]
+    return {"world": "excanim4", "control": "crane task", "task": steps,
+            "notice": [round(strip[0]), round(strip[3] - line), round(strip[2]), round(strip[3])],
+            "mark": [round(c) for c in boxes["the mark"]],
+            "stack": [round(min(p[0] for p in stack)), round(min(p[1] for p in stack)) - 8,
+                      round(max(p[0] for p in stack)), round(max(p[1] for p in stack))],
+            "tolerance": lift.TOLERANCE, "mark_at": list(MARK)}
+
+
+def work_on_screen(eye, target, width, height):
+    """Where the work shows from a view: the pixels (left, top, right, bottom) round the red
+    truck (where it starts and where it stands to be loaded), the building and the mark."""
+    length, _, wide = CRANE["slab"]
+    truck = [(TRUCK_AT[0] + drive + x, y, TRUCK_AT[2] + z) for drive in (0, TRUCK_STOP)
+             for x in (truck_model.REAR, truck_model.FRONT) for y in (0, truck_model.CAB_TOP)
+             for z in (-truck_model.HALF_WIDTH, truck_model.HALF_WIDTH)]
+    (fx, _, fz), (mx, _, mz) = FLOOR
+    building = [(FLOOR[1][0] + x * fx / 2, y, FLOOR[1][2] + z * fz / 2) for x in (-1, 1) for z in (-1, 1)
+                for y in (0, ROOF_TOP)]
+    mark = [(MARK[0] + x * (length / 2 + 0.3), ROOF_TOP, MARK[1] + z * (length / 2 + 0.3)) for x in (-1, 1) for z in (-1, 1)]
+    out = {}
+    for name, points in (("the red truck", truck), ("the building", building), ("the mark", mark)):
+        seen = [project(eye, target, p, width, height, FIELD_OF_VIEW) for p in points]
+        out[name] = (min(p[0] for p in seen), min(p[1] for p in seen), max(p[0] for p in seen), max(p[1] for p in seen))
+    return out
+
+
+def overlays_on_screen(width, height):
+    """The pixels the help strip and each panel cover (left, top, right, bottom), at any view."""
+    return {"the help strip": strip_on_screen(HINTS, HELP_TOP, width, height, NOTES),
+            **{f"the panel {title}": rect for (title, _, _), rect in zip(PANELS.sections, PANELS.panels_on_screen(width, height))}}
 
 
 def scene(help=True):
@@ -241,13 +335,15 @@ def scene(help=True):
     tower = TOWER_CRANE(DEF="Crane", slew=(0, 1, 0, CRANE_START["slew"]), trolley=(CRANE_START["trolley"], 0, 0),
                         hook=(0, -CRANE_START["hook"], 0), cable=(1, CRANE_START["hook"], 1))
     machine, truck = digger(), DUMP_TRUCK(DEF="Truck")
+    # Without the help strip (the thumbnail) the notices still have their Switch, out of sight.
+    strip = help_strip(HINTS, HELP_TOP, NOTES)
+    notice = strip[-1]
+    if not help:
+        strip = [Node("Switch", whichChoice=-1, choice=strip[:-1]), notice]
     truck_place = transform([truck], translation=TRUCK_AT, DEF="TruckPlace")
     nodes = [EXCAVATOR, DUMP_TRUCK, TOWER_CRANE, TREE, PANEL_BUTTON,
              navigation(),
-             viewpoint(*OPENING, "Площадка и пульты"),
-             viewpoint((0, 6, 14), (0, 3, -8), "Машины"),
-             viewpoint((20, 10, 10), (-9, 8.5, -16), "Кран"),
-             viewpoint((3, 34, -2), (0, 0, -9), "Сверху"),
+             *[viewpoint(*view) for view in VIEWS],
              *sky(),
              terrain(100, 80, 2, ground, EARTH, (-50, -50), 4),
              stages, *site,
@@ -258,12 +354,12 @@ def scene(help=True):
              truck_place,
              transform([DUMP_TRUCK(color=(0.15, 0.35, 0.75), bedColor=(0.7, 0.7, 0.7))], translation=PARKED_AT,
                        rotation=(0, 1, 0, PARKED_HEADING)),
-             *heads_up(*OPENING, help_strip(HINTS, 0.61) if help else [], [PANELS.node()]),
+             *heads_up(*OPENING, strip[:-1], [PANELS.node()]),
              Node("TimeSensor", DEF="Tick", loop=True), dig.script(), crane.script()]
-    routes = dig.routes(machine, stages, truck=truck, truck_place=truck_place) + crane.routes(tower, slab, laid)
+    routes = dig.routes(machine, stages, truck=truck, truck_place=truck_place) + crane.routes(tower, slab, laid, notice)
     owners = {"Work": dig.script(), "Lift": crane.script()}
-    for name, limits, start, rate, plus, minus, owner in AXES:
-        script, r = hold_control(name, limits, start, rate, plus, minus, owners[owner])
+    for name, limits, start, rate, plus, minus, owner, notes in AXES:
+        script, r = hold_control(name, limits, start, rate, plus, minus, owners[owner], notes, notice)
         nodes.append(script)
         routes += r
     return Scene("Тренажер экскаватора, подъемного крана и грузовика",
