@@ -16,10 +16,9 @@ task_robot.py WORLD.wrl CONTROLS.json [--without LINE] [--player NAME]
 --without LINE: works a copy of the world without that line (a ROUTE, say): the robot must
 then fail. With TASK_ROBOT_PICTURES=DIR it keeps its pictures there.
 
-The players are rows of PLAYERS (how one starts and shows the world; --player picks one):
-view3dscene's driver comes from view3dscene_pointer.py. Another player's driver with the same
-methods (start, shot, xdotool, log_warnings, close), FreeWRL's say, joins the table; the
-references stay view3dscene's renders, so the picture compares as view3dscene draws it.
+The players are the pointer test's (scene_pointer.py: how each starts, shows the world and
+speaks; --player picks one). The references stay view3dscene's renders, so the picture compares
+as view3dscene draws it.
 """
 import argparse
 import importlib.util
@@ -34,13 +33,13 @@ import tempfile
 import time
 
 HERE = pathlib.Path(__file__).resolve().parent
-_spec = importlib.util.spec_from_file_location("pointer", HERE / "view3dscene_pointer.py")
+_spec = importlib.util.spec_from_file_location("pointer", HERE / "scene_pointer.py")
 pointer = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(pointer)
 WIDTH, HEIGHT = pointer.WIDTH, pointer.HEIGHT
-PLAYERS = {"view3dscene": pointer.Player}
+PLAYERS = pointer.PLAYERS
 KEEP = os.environ.get("TASK_ROBOT_PICTURES")  # a folder to keep the pictures in, for a look
-SETTLE = 50  # pixels that may change between two looks at a still picture (see view3dscene_pointer.py)
+SETTLE = 50  # pixels that may change between two looks at a still picture (see scene_pointer.py)
 
 
 def region(box, grow=(0, 0)):
@@ -126,7 +125,10 @@ def run_task(world, table, without=None, player_name="view3dscene"):
         mark = region(row["mark"], (8, 14))
         if differing(opening_look, laid_look, mark) < 60:
             failures.append("the mark looks the same with the slab laid on it as without")
-        player = PLAYERS[player_name](world, workdir)
+        if PLAYERS[player_name](world, pathlib.Path(workdir)) is None:
+            print(f"skipped: no {player_name}; {pointer.FreeWRL.HOW_TO_RUN}")
+            return pointer.SKIPPED
+        player = pointer.Session(PLAYERS[player_name], world, workdir)
         try:
             player.start()
             # The world drawn at last: the help strip's lines as the opening render shows them (on
@@ -163,7 +165,7 @@ def run_task(world, table, without=None, player_name="view3dscene"):
                 print(f"the mark: {near_laid} pixels from the slab laid on it, {near_bare} from the bare mark")
                 if near_laid * 2 > near_bare:
                     failures.append("the picture does not show the slab on the mark")
-            failures += [f"player: {line}" for line in player.log_warnings()]
+            failures += [f"player: {line}" for line in player.player.messages()]
         finally:
             player.close()
     for failure in failures:
