@@ -150,10 +150,7 @@ class FreeWRL:
     def loaded(self, session):
         """It says nothing when the world is read: the view is drawn once it holds more than
         one colour above its tool bar (which it draws over a black view too)."""
-        result = subprocess.run(["convert", str(session.shot()), "-crop", f"{WIDTH}x{HEIGHT - self.TOOL_BAR}+0+0",
-                                 "-format", "%[fx:standard_deviation]", "info:"],
-                                capture_output=True, text=True, check=True)
-        if float(result.stdout) > 0.01:
+        if drawn(session.shot(), HEIGHT - self.TOOL_BAR):
             # Its menu bar covers the view's lower 64 pixels from the start until the pointer
             # moves over the scene; the first press after a start, which it loses one time in
             # six on a busy machine, goes to the sky in a corner.
@@ -374,6 +371,15 @@ def check_viewpoints(session):
     return 0
 
 
+def drawn(shot, height=HEIGHT):
+    """The view's upper `height` pixels hold more than one colour: a world is drawn there (a
+    player can show a blank view a while after it has read the world)."""
+    result = subprocess.run(["convert", str(shot), "-crop", f"{WIDTH}x{height}+0+0",
+                             "-format", "%[fx:standard_deviation]", "info:"],
+                            capture_output=True, text=True, check=True)
+    return float(result.stdout) > 0.01
+
+
 def edges_moved(a, b):
     """The most pixels changed in a corner square (ground, sky or heads-up panels)."""
     return max(differing(a, b, corner, 30) for corner in CORNERS)
@@ -385,7 +391,8 @@ def try_camera(session):
     # A world that plays by itself never settles as a whole: its corners do.
     session.start(settle=False)
     shots = [session.shot()]
-    session.wait_for(lambda: shots.append(session.shot()) or edges_moved(shots[-2], shots[-1]) <= STILL,
+    session.wait_for(lambda: shots.append(session.shot()) or (drawn(shots[-1])
+                                                               and edges_moved(shots[-2], shots[-1]) <= STILL),
                      "never held its corners still")
     before = shots[-1]
     moves = 0
