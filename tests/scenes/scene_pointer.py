@@ -55,6 +55,10 @@ class TimedOut(RuntimeError):
     pass
 
 
+class Ended(RuntimeError):
+    pass
+
+
 class Screen:
     """A private X server. A display number away from the low ones that desktops, Xwayland and
     xvfb-run take; -displayfd tells when the server accepts clients, and -noreset keeps it from
@@ -207,14 +211,16 @@ class Session:
             with open(self.player.console or os.devnull, "a") as console:
                 self.process = subprocess.Popen(self.player.command(extras, self.view), env=self.env,
                                                 stdin=subprocess.DEVNULL, stdout=console, stderr=subprocess.STDOUT)
-            self.wait_for(self.window, "did not open its window")
             try:
+                self.wait_for(self.window, "did not open its window")
                 self.wait_for(lambda: self.player.loaded(self), f"did not load {self.world}", self.player.LOAD_SECONDS)
                 break
-            except TimedOut as error:
+            # FreeWRL now and then hangs or crashes at start (a segmentation fault, one start in
+            # a few hundred under load), whatever the world; a user starts it again.
+            except (TimedOut, Ended) as error:
                 if attempt == self.player.STARTS:
                     raise
-                print(f"{error} in {self.player.LOAD_SECONDS} s: started again")
+                print(f"{error}: started again")
         if extras:  # the status text counts the seconds: the picture never holds still
             time.sleep(3)
             return
@@ -236,7 +242,7 @@ class Session:
         deadline = time.monotonic() + seconds
         while not condition():
             if running and self.process.poll() is not None:
-                raise RuntimeError(f"the player {failure}: it ended with code {self.process.returncode}")
+                raise Ended(f"the player {failure}: it ended with code {self.process.returncode}")
             if time.monotonic() > deadline:
                 raise TimedOut(f"the player {failure}")
             time.sleep(0.2)
