@@ -45,8 +45,8 @@ def simulators_work():
         if env["ok"] < 0.5:
             problems.append(f"{world}: the opening pose is refused")
         for step in steps:
-            env = rule.request(env, **step)
-        if env["stage"] < 2 or env["bed"] < 0.68 or env["full"] > 0.5:
+            env = rule.settle(env, **step)
+        if env["stage"] < 2 or env["bed"] < 2 * rule.load_step - 1e-6 or env["full"] > 0.5:
             problems.append(f"{world}: two buckets dug and emptied leave pit stage {env['stage']}, "
                             f"load {env['bed']:.2f}, bucket {'full' if env['full'] > 0.5 else 'empty'}")
         problems += [f"{world}: {p}" for p in stops_at_the_ground(rule)]
@@ -102,7 +102,7 @@ def random_walk(rule, rnd, moves=3000):
         taken += env[field[axis]] != before
         for x, y, z in drawn_bucket(rule, env):
             inside = rule.pit.inside(x, z)
-            floor = rule.surface(x, z, env["pit"]) - (work.DIG_REACH if inside else 0)
+            floor = rule.surface(x, z, env["pit"]) - (work.CUT if inside else 0)
             if y < floor - SHAPE_DIP:
                 problems.append(f"move {n}: a point of the bucket at ({x:.2f}, {y:.2f}, {z:.2f}) is "
                                 f"{floor - y:.2f} m under the {'pit' if inside else 'ground'}")

@@ -20,6 +20,7 @@ HUD_HALF_HEIGHT = HUD_DISTANCE * math.tan(FIELD_OF_VIEW / 2)
 HUD_UNIT = 2 * HUD_HALF_HEIGHT  # the window's height
 HELP_SIZE = 0.03 * HUD_UNIT  # line spacing: 3% of the window's height, 12 px in 404
 HINT_COLOUR = (1, 0.95, 0.6)
+NOTICE_COLOUR = (1, 0.62, 0.4)  # what stopped the user's move, in place of the help
 TITLE_COLOUR = (1, 0.9, 0.4)
 # A held button moves its axis at most a quarter second a frame: a slow frame moves the axis
 # at its rate, a stall (the window hidden, the player busy loading) does not make it jump.
@@ -46,16 +47,26 @@ def strip_on_screen(lines, top, width, height):
     return (*corners[0], *corners[1])
 
 
-def help_strip(lines, top):
+def help_strip(lines, top, colour=HINT_COLOUR):
     """The instructions on a dark band whose top edge is at `top` (a fraction of the height)."""
     k = font.scale(HELP_SIZE)
     wide, high, pad = _band(lines)
     band = transform([shape(Node("Box", size=(wide, high, pad / 4)),
                             material((0, 0, 0), specular=(0, 0, 0), emissive=(0.05, 0.08, 0.15), transparency=0.25))],
                      translation=(0, hud_y(top) - high / 2, -HUD_DISTANCE - pad / 2))
-    words = transform([font.text(lines, HELP_SIZE, HINT_COLOUR)],
+    words = transform([font.text(lines, HELP_SIZE, colour)],
                       translation=(0, hud_y(top) - pad - font.CAP * k, -HUD_DISTANCE))
     return [band, words]
+
+
+def strip_switch(hints, notices, top, help=True):
+    """The Switch `Strip`: the help (choice 0), or in its place one of `notices` (choice 1 on,
+    each a list of lines or None), what stopped the user's last move, shown by the world's
+    script. Without `help` (the thumbnails) every choice is empty."""
+    choices = [hints] + list(notices)
+    return Node("Switch", DEF="Strip", whichChoice=0,
+                choice=[Node("Group", children=help_strip(lines, top, HINT_COLOUR if k == 0 else NOTICE_COLOUR)
+                             if help and lines else []) for k, lines in enumerate(choices)])
 
 
 def heads_up(eye, target, contents, buttons=()):

@@ -14,12 +14,14 @@ EXCAVATOR_HINTS = ["Тяните мышью: кабину — поворот,",
                    "стрелу, рукоять, ковш — вверх или вниз,",
                    "гусеницы — ход вперед или назад."]
 FRESH_EARTH = (0.34, 0.22, 0.13)  # freshly turned, darker earth in the dig area
-# Poses that do a simulator's work, each a step a user could take with the mouse: the bucket
-# curled in the dig area, raised clear, swung over the bed (or the heap) and opened. The
+# Requests that do a simulator's work, each a move a user could make with the mouse: the stick
+# out, the boom down as far as it goes (the teeth stop on the ground), the bucket curled all the
+# way, the arm raised clear, swung over the bed (or the heap) and the bucket opened. The
 # kinematics test drives the work script through them; the X_ITE check sends them to the
 # player's script and holds its answers to the Python run of the same rule.
-BITE_POSE = {"swing": 0.0, "boom": -0.22, "stick": 0.5, "bucket": -0.2}
-CURL_POSE = {"bucket": -1.0}
+REACH_POSE = {"stick": 0.5, "bucket": -0.2}
+BITE_POSE = {"boom": excavator.LIMITS["boom"][0]}
+CURL_POSE = {"bucket": excavator.LIMITS["bucket"][0]}
 RAISED_POSE = {"boom": 0.5, "stick": -0.1}
 
 
@@ -71,12 +73,12 @@ def drags(world, opening, boom_down=False):
     return rows
 
 
-def work_cycle(dump, before=()):
-    """Two buckets: bite, curl, raise, swing over the dump and open, raise and swing back."""
+def work_cycle(dump, before=(), buckets=2):
+    """Buckets dug and emptied: reach, bite, curl, raise, swing over the dump and open, raise
+    and swing back."""
     back = {"swing": 0.0, "bucket": 0.0}
-    # The second bite goes deeper: the pit is deeper now.
-    dig = [[BITE_POSE, CURL_POSE, RAISED_POSE], [BITE_POSE | {"boom": -0.24}, CURL_POSE, RAISED_POSE]]
-    return [*before, *dig[0], dump, RAISED_POSE, back, *dig[1], dump]
+    one = [REACH_POSE, BITE_POSE, CURL_POSE, RAISED_POSE, dump, RAISED_POSE, back]
+    return [*before, *one * buckets][:-2]
 
 
 def work_row(world, rule, steps):
@@ -85,6 +87,6 @@ def work_row(world, rule, steps):
     the bed's (or heap's) load, the pit's stage."""
     env, answers = rule.request(rule.fields()), []
     for step in steps:
-        env = rule.request(env, **step)
+        env = rule.settle(env, **step)
         answers.append([env["full"], env["bed"], env["stage"]])
     return {"world": world, "control": "work", "steps": steps, "expect": answers}

@@ -2,7 +2,7 @@
 piles the spoil on a heap to its left."""
 import math
 
-from hud import heads_up, help_strip
+from hud import heads_up, strip_switch
 from protos.excavator import EXCAVATOR
 from rules import work
 from scenery import dirt, navigation, sky, terrain, viewpoint
@@ -20,6 +20,12 @@ TRENCH = (5.5, 10.5, -0.35, 0.8, 1.0)  # from, to, middle z (the arm's line), ha
 PATCH = ((4.0, 12.0), (-2.0, 2.0))
 SPOIL = (0.8, 5.5, 1.4)  # x, z, radius
 HINTS = EXCAVATOR_HINTS + ["Ковш в траншее сожмите — наберет грунт;", "над отвалом слева раскройте."]
+HELP_TOP = 0.11
+# What the strip says in place of the help when a move is refused or the earth has nowhere to go.
+NOTICES = {"ground": ["Ковш уперся в землю — копают в траншее."],
+           "pit": ["Ковш на дне траншеи — сожмите ковш."],
+           "travel": ["Дальше нельзя: впереди траншея."],
+           "dump": ["Грунт высыпают на отвал слева."]}
 # Two buckets dug and emptied on the heap, on the machine's left.
 STEPS = work_cycle({"swing": -math.pi / 2, "boom": 0.5, "stick": -0.1, "bucket": 0.0})
 
@@ -31,7 +37,7 @@ def ground(px, pz):
 
 
 def rule():
-    return work.Work((0, 0, 0), ground, work.Trench(*TRENCH), SPOIL, steps=STEPS)
+    return work.Work((0, 0, 0), ground, work.Trench(*TRENCH), SPOIL, steps=STEPS, notices=NOTICES)
 
 
 def controls(width, height):
@@ -75,7 +81,7 @@ def scene(help=True):
                      scale=(0.01, 0.01, 0.01), DEF="Heap")
     machine = digger()
     nodes += [sphere(radius * 0.45, (hx, 0, hz), dirt(), scale=(1.0, 0.5, 1.0)), heap, machine,
-              *heads_up(*OPENING, help_strip(HINTS, 0.11) if help else []),
+              *heads_up(*OPENING, [strip_switch(HINTS, [NOTICES.get(r) for r in work.REASONS], HELP_TOP, help)]),
               Node("TimeSensor", DEF="Tick", loop=True), dig.script()]
     return Scene("Тренажер экскаватора",
                  ["Свободная анимация: экскаватор роет траншею на склоне, управляется мышью."],
