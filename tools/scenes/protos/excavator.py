@@ -3,8 +3,9 @@ by the user through a sensor beside it; the work script of the world sets the jo
 import math
 
 from geometry import orientation, outline
-from model.excavator import (BUCKET_HALF_WIDTH, BUCKET_LINKS, BUCKET_LOAD, BUCKET_PROFILE, CAB_CENTRE, JOINTS,
-                             LIMITS, LINK_SIDES, PIVOTS, RAMS, TRACK_LENGTH, TRACK_SHOES, bucket_links, ram_span)
+from model.excavator import (BOOM_HALF_WIDTH, BUCKET_HALF_WIDTH, BUCKET_LINKS, BUCKET_LOAD, BUCKET_PROFILE, CAB_CENTRE,
+                             JOINTS, LIMITS, LINK_SIDES, PIVOTS, RAMS, STICK_HALF_WIDTH, TRACK_LENGTH, TRACK_SHOES,
+                             bucket_links, ram_span)
 from protos import DARK, EARTH, SHADE, STEEL
 from script.node import Script
 from script.tree import Assign, Name, Part, acos, angle_of, choose, rotation, sqrt, vector, vector2
@@ -189,7 +190,7 @@ def _excavator():
 
     # Stick: from a short lever above its pin down to the bucket pin.
     stick_line = [(-0.45, 0.7), (0, 0), (0.8, -2.3)]
-    stick = [prism(outline(stick_line, [0.35, 0.5, 0.32]), -0.2, 0.2, BODY),
+    stick = [prism(outline(stick_line, [0.35, 0.5, 0.32]), -STICK_HALF_WIDTH, STICK_HALF_WIDTH, BODY),
              cylinder(0.1, 0.55, (0, 0, 0), STEEL, axis="z"),
              *ram_parts["bucket"],
              bucket_joint]
@@ -197,7 +198,7 @@ def _excavator():
 
     # Boom: bent, with the stick's ram along its top.
     boom_line = [(0, 0), (2.4, 2.3), (4.8, 1.5)]
-    boom = [prism(outline(boom_line, [0.55, 0.62, 0.42]), -0.26, 0.26, BODY),
+    boom = [prism(outline(boom_line, [0.55, 0.62, 0.42]), -BOOM_HALF_WIDTH, BOOM_HALF_WIDTH, BODY),
             cylinder(0.12, 0.6, (0, 0, 0), STEEL, axis="z"),
             *ram_parts["stick"],
             stick_joint]

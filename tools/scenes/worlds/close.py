@@ -10,11 +10,11 @@ from rules import work
 from scenery import dirt, navigation, rim, sky, terrain, timeline, viewpoint
 from vrml.build import sphere, transform
 from vrml.nodes import Node, Scene
-from worlds.simulator import EXCAVATOR_HINTS, digger, drags, pit_stages, work_cycle, work_row
+from worlds.simulator import EXCAVATOR_HINTS, digger, drags, pit_stages, task, work_cycle, work_row
 
 # Eye, target: from the front right, so that the arm at its opening pose covers nothing of the
 # truck's cab and little of its bed (a click on the truck sends it off).
-OPENING = ((11, 6.5, 7), (2.5, 2.5, -1.5))
+OPENING = ((13.5, 8.5, 9.5), (2.5, 2.3, -1.5))
 EARTH = (0.4, 0.27, 0.16)
 # The dig area: a bowl in front of the machine, on its arm's line (x, z, radius, depth),
 # inside a patch of fine ground laid on lines of the coarse terrain; the truck beside it.
@@ -49,7 +49,9 @@ def rule():
 
 
 def controls(width, height):
-    return drags("excavator10", OPENING, boom_down=True)(width, height) + [work_row("excavator10", rule(), STEPS)]
+    truck = (TRUCK, ((truck_model.CAB + truck_model.FRONT) / 2, truck_model.CAB_TOP - 0.6, 0))
+    return (drags("excavator10", OPENING, boom_down=True)(width, height) + [work_row("excavator10", rule(), STEPS)]
+            + task("excavator10", rule(), OPENING, DUMP_POSE["swing"], 3, (HINTS, HELP_TOP), truck)(width, height))
 
 
 def scene(help=True):

@@ -4,6 +4,7 @@ the machine's parts or send the work steps."""
 import math
 
 from geometry import project
+from hud import strip_on_screen
 from model import excavator
 from protos.excavator import EXCAVATOR
 from rules import work
@@ -90,3 +91,112 @@ def work_row(world, rule, steps):
         env = rule.settle(env, **step)
         answers.append([env["full"], env["bed"], env["stage"]])
     return {"world": world, "control": "work", "steps": steps, "expect": answers}
+
+
+# The task robot's parts: where a press on each takes hold (its frame, a point on the centre
+# plane of its side plate, that plate's half thickness) and how far one drag turns the cab.
+GRIPS = {"boom": ("boom", excavator.PARTS["boom"][1], excavator.BOOM_HALF_WIDTH),
+         "stick": ("stick", excavator.PARTS["stick"][1], excavator.STICK_HALF_WIDTH),
+         "bucket": ("bucket", excavator.PARTS["bucket"][1], excavator.BUCKET_HALF_WIDTH)}
+SWING_STEP = 0.7
+
+
+def task(world, rule, opening, dump_swing, buckets, strip, truck=None):
+    """The task robot's row: the whole job done from the opening view by drags on the machine
+    (and a click on the truck), each a press where a part shows and a drag to where the point
+    held would be when the joint got where it is asked (the sensors keep the point under the
+    pointer); what the work script must answer after each (bucket full, the bed's or heap's
+    load, the pit's stage), from the same rule run in Python; and the pixels where the earth
+    must show at the end (the bed or heap, the pit), with where they were before.
+
+    strip: the help's lines and top (no press lands on it); truck: the truck's place and its
+    cab's middle in its frame (a click there sends it off). Every press and drag stays clear
+    of the window's edges, of the strip and of the bottom eighth (FreeWRL's tool bar)."""
+    def rows(width, height):
+        seen = lambda point: [round(c) for c in project(*opening, point, width, height, FIELD_OF_VIEW)]
+        eye = opening[0]
+        env = rule.request(rule.fields())
+        actions = []
+
+        def pose():
+            return {j: env[work.FIELD[j]] for j in excavator.JOINTS}
+
+        left, top, right, bottom = strip_on_screen(*strip, width, height)
+
+        def inside(pixel):
+            return (pixel and 8 <= pixel[0] <= width - 8 and 8 <= pixel[1] <= height * 7 / 8 - 4
+                    and not (left - 4 <= pixel[0] <= right + 4 and top - 4 <= pixel[1] <= bottom + 4))
+
+        def facing(frame, point, half):
+            """The point on the side of the part that faces the eye."""
+            now = pose()
+            sides = [excavator.part_point(frame, (*point[:2], z), now) for z in (-half, half)]
+            return (*point[:2], half) if dist(sides[1], eye) < dist(sides[0], eye) else (*point[:2], -half)
+
+        def record(part, press, to):
+            actions.append({"part": part, "press": press, "to": to,
+                            "expect": [env["full"], round(env["bed"], 4), env["stage"]],
+                            "pose": {j: round(v, 4) for j, v in pose().items()}})
+
+        def turn(joint, target):
+            nonlocal env
+            frame, point, half = GRIPS[joint]
+            held = facing(frame, point, half)
+            before, after = pose(), pose() | {joint: target}
+            press = seen(excavator.part_point(frame, held, before))
+            to = seen(excavator.part_point(frame, held, after))
+            if not inside(press) or not inside(to):
+                raise ValueError(f"{world}: the drag of the {joint} to {target:.2f} leaves the window: {press} to {to}")
+            env = rule.settle(env, **{joint: target})
+            record(joint, press, to)
+
+        def swing(target):
+            nonlocal env
+            while abs(target - env["s"]) > 1e-6:
+                start = env["s"]
+                step = max(-SWING_STEP, min(SWING_STEP, target - start))
+                # The roof point most squarely towards the eye before and after the turn.
+                best = None
+                for x0, x1, z0, z1, y in excavator.ROOFS:
+                    for i in range(5):
+                        for k in range(5):
+                            point = (x0 + (x1 - x0) * i / 4, y, z0 + (z1 - z0) * k / 4)
+                            ends = [excavator.part_point("upper", point, pose() | {"swing": a})
+                                    for a in (start, start + step)]
+                            score = min(towards(end, eye) for end in ends)
+                            if best is None or score > best[0]:
+                                best = (score, ends)
+                press, to = seen(best[1][0]), seen(best[1][1])
+                if not inside(press) or not inside(to):
+                    raise ValueError(f"{world}: the cab's turn to {start + step:.2f} leaves the window: {press} to {to}")
+                env = rule.settle(env, swing=start + step)
+                record("cab", press, to)
+
+        before = {}
+        for n in range(buckets):
+            turn("stick", REACH_POSE["stick"])
+            turn("boom", excavator.LIMITS["boom"][0])
+            turn("bucket", excavator.LIMITS["bucket"][0])
+            turn("boom", RAISED_POSE["boom"])
+            turn("stick", RAISED_POSE["stick"])
+            swing(dump_swing)
+            turn("bucket", 0.0)
+            swing(0.0)
+        out = {"world": world, "control": "task", "task": actions}
+        if truck:
+            place, cab = truck
+            out["click"] = seen([p + c for p, c in zip(place, cab)])
+            if not inside(out["click"]):
+                raise ValueError(f"{world}: the truck shows at {out['click']}, out of reach")
+        return [out]
+    return rows
+
+
+def dist(a, b):
+    return math.dist(a, b)
+
+
+def towards(point, eye):
+    """How squarely a point of the cab faces the eye round the swing's axis (cosine)."""
+    px, pz, ex, ez = point[0], point[2], eye[0], eye[2]
+    return (px * ex + pz * ez) / (math.hypot(px, pz) * math.hypot(ex, ez) + 1e-9) * min(1.0, math.hypot(px, pz))

@@ -9,9 +9,10 @@ from scenery import dirt, navigation, sky, terrain, viewpoint
 from script.tree import fmax
 from vrml.build import cylinder, material, sphere, transform
 from vrml.nodes import Node, Scene
-from worlds.simulator import EXCAVATOR_HINTS, digger, drags, pit_stages, work_cycle, work_row
+from worlds.simulator import EXCAVATOR_HINTS, digger, drags, pit_stages, task, work_cycle, work_row
 
-OPENING = ((13, 8, 10), (1.5, 1.8, -2))  # eye, target
+# Eye, target: the trench, the heap and the bucket swung over it all in the window.
+OPENING = ((13, 9, 13), (2, 1.5, 0))
 EARTH = (0.4, 0.27, 0.16)  # darker than the machines' paint, so that a machine stands out
 # The trench to dig runs up the face in front of the machine, from x 5.5 to 10.5 (between two
 # pairs of pegs), inside a patch of fine ground laid on lines of the coarse terrain; the spoil
@@ -41,7 +42,8 @@ def rule():
 
 
 def controls(width, height):
-    return drags("excanim3", OPENING)(width, height) + [work_row("excanim3", rule(), STEPS)]
+    return (drags("excanim3", OPENING)(width, height) + [work_row("excanim3", rule(), STEPS)]
+            + task("excanim3", rule(), OPENING, -math.pi / 2, 3, (HINTS, HELP_TOP))(width, height))
 
 
 def scene(help=True):
