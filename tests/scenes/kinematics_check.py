@@ -50,8 +50,98 @@ def simulators_work():
             problems.append(f"{world}: two buckets dug and emptied leave pit stage {env['stage']}, "
                             f"load {env['bed']:.2f}, bucket {'full' if env['full'] > 0.5 else 'empty'}")
         problems += [f"{world}: {p}" for p in stops_at_the_ground(rule)]
+        problems += [f"{world}: {p}" for p in any_speed(rule)]
+        problems += notices(world, rule)
         problems += [f"{world}: {p}" for p in random_walk(rule, random.Random(world))]
         problems += [f"{world}: {p}" for p in truck_kept_clear(rule)]
+    return problems
+
+
+def drive(rule, env, joint, target, events, frame):
+    """A drag of one joint to `target` that arrives in `events` events, a frame of `frame`
+    seconds each, then the frames until the script has settled it."""
+    start = env[work.FIELD[joint]]
+    for i in range(1, events + 1):
+        env = rule.request(env, frame, **{joint: start + (target - start) * i / events})
+    return rule.settle(env, frame)
+
+
+# How a user may drag, for the rules that must not care: events a drag arrives in, and the
+# player's frame time (60, 5 and 1 frames a second).
+SPEEDS = [(events, frame) for events in (1, 2, 7, 40) for frame in (1 / 60, 0.2, 1.0)]
+
+
+def any_speed(rule):
+    """The same drags at any speed and frame rate end the same: the boom lowered over the dig
+    area stops with the bucket at the pit's floor, the same pose each time; the curl there
+    fills the bucket and deepens the pit; opened over the dump it empties a step."""
+    problems, ends = [], {}
+    swing = simulator_dump(rule)
+    for events, frame in SPEEDS:
+        env = rule.settle(rule.request(rule.fields()), frame, stick=simulator.REACH_POSE["stick"])
+        env = drive(rule, env, "boom", excavator.LIMITS["boom"][0], events, frame)
+        gap = min(y - rule.surface(x, z, env["pit"]) for x, y, z in rule.points(env) if rule.pit.inside(x, z))
+        lowered = env["b"]
+        env = drive(rule, env, "bucket", excavator.LIMITS["bucket"][0], events, frame)
+        filled = (env["full"], env["stage"])
+        env = rule.settle(env, frame, boom=simulator.RAISED_POSE["boom"], stick=simulator.RAISED_POSE["stick"])
+        env = rule.settle(env, frame, swing=swing)
+        env = drive(rule, env, "bucket", 0.0, events, frame)
+        ends[(events, frame)] = (round(lowered, 3), filled, env["full"], round(env["bed"], 3))
+        if not -work.CUT - 0.005 <= gap <= 0.03:
+            problems.append(f"{events} events at {1 / frame:.0f} fps: the boom lowered over the dig area leaves "
+                            f"the bucket {gap:.2f} m above the pit's floor")
+        if filled != (1.0, 1):
+            problems.append(f"{events} events at {1 / frame:.0f} fps: the curl in the dig area leaves the bucket "
+                            f"{'full' if filled[0] else 'empty'}, pit stage {filled[1]}")
+        if env["full"] > 0.5 or abs(env["bed"] - rule.load_step) > 1e-6:
+            problems.append(f"{events} events at {1 / frame:.0f} fps: opened over the dump, the bucket is "
+                            f"{'full' if env['full'] else 'empty'} and the load {env['bed']:.2f}")
+    if len(set(ends.values())) > 1:
+        problems.append(f"the same drags end differently at different speeds: {ends}")
+    return problems
+
+
+def simulator_dump(rule):
+    """The swing that takes the raised bucket over the dump (the bed or the heap)."""
+    target = rule.truck.bed()[:2] if rule.truck else rule.dump[:2]
+    return -math.atan2(target[1] - rule.place[2], target[0] - rule.place[0])
+
+
+def notices(world, rule):
+    """A refused move or a load with nowhere to go is told on the strip (the reason's choice),
+    which goes back to the help after a few seconds of the world's time."""
+    problems = []
+    if not rule.notices:
+        return problems
+    start = rule.request(rule.fields())
+    raised = {"boom": simulator.RAISED_POSE["boom"], "stick": simulator.RAISED_POSE["stick"]}
+    cases = [("ground", [{"swing": math.pi}, {"boom": excavator.LIMITS["boom"][0]}]),
+             ("pit", [{"stick": 0.5}, {"boom": excavator.LIMITS["boom"][0]}]),
+             ("travel", [{"travel": excavator.LIMITS["travel"][1]}]),
+             ("dump", [{"stick": 0.5}, {"boom": excavator.LIMITS["boom"][0]}, {"bucket": -1.7}, raised,
+                       {"swing": math.pi}, {"bucket": 0.0}])]
+    if rule.truck:
+        over = {"swing": simulator_dump(rule)}
+        dig = [{"stick": 0.5}, {"boom": excavator.LIMITS["boom"][0]}, {"bucket": -1.7}, raised, over, {"bucket": 0.0},
+               {"swing": 0.0}]
+        cases += [("truck", [raised, over, {"boom": excavator.LIMITS["boom"][0], "stick": 0.7}]),
+                  ("full", dig * 3 + dig[:-1]),
+                  ("road", [raised, over, "go"])]
+    for reason, steps in cases:
+        env = start.copy()
+        for step in steps:
+            if step == "go":
+                env = rule.script().run("go", env, env["clock"], env["clock"])
+            else:
+                env = rule.settle(env, **step)
+        told = work.REASONS[int(env["say"]) - 1] if env["say"] > 0.5 else None
+        if told != reason:
+            problems.append(f"{world}: {' then '.join(map(str, steps))[:80]}... tells {told}, not {reason}")
+        for _ in range(3):
+            env = rule.request(env, work.NOTICE_TIME / 2)
+        if env["say"] > 0.5 or env.get("strip") != 0:
+            problems.append(f"{world}: the strip still tells {reason} long after")
     return problems
 
 

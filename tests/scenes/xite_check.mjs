@@ -159,6 +159,71 @@ for (const world of worlds) {
                     `${JSON.stringify(seen.laid)}` + (right ? "" : ` -- expected ${JSON.stringify(row.crane)}`));
         failures += !right;
     }
+    for (const row of controls.filter(row => row.world === name && row.task)) {
+        // The task robot: the whole job from the opening view with the pointer alone, each
+        // drag followed by a wait until the work script has settled the move; after each the
+        // script's answers (bucket full, the bed's or heap's load, the pit's stage) must be
+        // the plan's, and a click on the truck must send it off and bring it back empty.
+        await page.evaluate(() => window.reload());
+        await page.waitForFunction(() => window.loaded !== false, null, { timeout: 90000 });
+        const work = () => page.evaluate(() => {
+            const script = document.querySelector("x3d-canvas").browser.currentScene.getNamedNode("Work");
+            const get = name => script.getField(name).getValue();
+            return { full: get("full"), bed: get("bed"), stage: get("stage"), gone: get("gone"),
+                     pose: ["s", "b", "k", "u"].map(f => Math.round(get(f) * 1000) / 1000) };
+        });
+        const settled = () => page.waitForFunction(() => {
+            const script = document.querySelector("x3d-canvas").browser.currentScene.getNamedNode("Work");
+            const get = name => script.getField(name).getValue();
+            return get("dragging") < 0.5 && get("fresh") > 0.5 &&
+                   ["s", "b", "k", "u", "x"].every(f => Math.abs(get("c" + f) - get(f)) < 1e-9);
+        }, null, { timeout: 120000, polling: 100 });
+        let wrong = null;
+        for (const [i, action] of row.task.entries()) {
+            const [x, y] = action.press, [tx, ty] = action.to;
+            await page.mouse.move(x, y);
+            await page.mouse.down();
+            // A hand's pace: the player picks what is under the pointer in its next frame.
+            await page.waitForTimeout(200);
+            for (let step = 1; step <= 10; step++) {
+                await page.mouse.move(x + (tx - x) * step / 10, y + (ty - y) * step / 10);
+                await page.waitForTimeout(60);
+            }
+            await page.mouse.up();
+            await settled();
+            const seen = await work();
+            const got = [seen.full, seen.bed, seen.stage];
+            if (process.env.TASK_STEPS)
+                console.log(`    ${action.part} ${JSON.stringify(action.press)} to ${JSON.stringify(action.to)}: ` +
+                            `pose ${JSON.stringify(seen.pose)}, planned ${JSON.stringify(action.pose)}`);
+            if (!action.expect.every((v, j) => Math.abs(got[j] - v) < 0.005)) {
+                wrong = `step ${i + 1} (${action.part} ${JSON.stringify(action.press)} to ${JSON.stringify(action.to)}): ` +
+                        `bucket, load, pit ${JSON.stringify(got)}, pose ${JSON.stringify(seen.pose)} -- expected ` +
+                        `${JSON.stringify(action.expect)}, pose ${JSON.stringify(action.pose)}`;
+                break;
+            }
+        }
+        let trip = "";
+        if (!wrong && row.click) {
+            await page.mouse.click(...row.click);
+            await page.waitForFunction(() => document.querySelector("x3d-canvas").browser.currentScene
+                .getNamedNode("Work").getField("gone").getValue() > 0.5, null, { timeout: 120000, polling: 100 })
+                .catch(() => { wrong = `the click on the truck at ${JSON.stringify(row.click)} did not send it off`; });
+            if (!wrong) {
+                await page.waitForFunction(() => document.querySelector("x3d-canvas").browser.currentScene
+                    .getNamedNode("Work").getField("gone").getValue() < 0.5, null, { timeout: 300000, polling: 200 });
+                const back = await work();
+                trip = `; the truck went off and came back with load ${back.bed}`;
+                if (back.bed > 0.005) wrong = `the truck came back with load ${back.bed}`;
+            }
+        }
+        const last = await work();
+        console.log(`  task: ${row.task.length} drags${row.click ? " and a click on the truck" : ""}: ` +
+                    `bucket, load, pit ${JSON.stringify([last.full, last.bed, last.stage])}${trip}` +
+                    (wrong ? ` -- ${wrong}` : ""));
+        failures += wrong !== null;
+        complaints.length = 0;
+    }
     for (const row of controls.filter(row => row.world === name && row.press)) {
         // Each control from the opening view: the world read again, the pose as it opens.
         await page.evaluate(() => window.reload());

@@ -319,9 +319,11 @@ class Work:
                      When(ready, Assign("full", 0), Assign("load", vector(*EMPTY)),
                           Assign("bed", fmin(1, Name("bed") + self.load_step)),
                           Assign("bedLoad", vector(Name("bed"), Name("bed"), Name("bed")))),
-                     *([When(negate(place), *self.told("dump"))] if self.reason("dump") else []),
-                     *([When(both(place, away), *self.told("away"))] if self.reason("away") else []),
-                     *([When(both(place, negate(away), negate(room)), *self.told("full"))]
+                     # Told as the bucket moves, not for as long as it is held open.
+                     *([When(both(Name("moved") > 0.5, negate(place)), *self.told("dump"))]
+                       if self.reason("dump") else []),
+                     *([When(both(Name("moved") > 0.5, place, away), *self.told("away"))] if self.reason("away") else []),
+                     *([When(both(Name("moved") > 0.5, place, negate(away), negate(room)), *self.told("full"))]
                        if self.reason("full") else []))
         out = [bite, fill, empty]
         if self.truck and self.truck.mode == "drive":

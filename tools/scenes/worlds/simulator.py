@@ -98,7 +98,7 @@ def work_row(world, rule, steps):
 GRIPS = {"boom": ("boom", excavator.PARTS["boom"][1], excavator.BOOM_HALF_WIDTH),
          "stick": ("stick", excavator.PARTS["stick"][1], excavator.STICK_HALF_WIDTH),
          "bucket": ("bucket", excavator.PARTS["bucket"][1], excavator.BUCKET_HALF_WIDTH)}
-SWING_STEP = 0.7
+SWING_STEP = 1.6
 
 
 def task(world, rule, opening, dump_swing, buckets, strip, truck=None):
@@ -172,16 +172,17 @@ def task(world, rule, opening, dump_swing, buckets, strip, truck=None):
                 env = rule.settle(env, swing=start + step)
                 record("cab", press, to)
 
-        before = {}
-        for n in range(buckets):
-            turn("stick", REACH_POSE["stick"])
+        # Each bucket: the boom down until the teeth touch, the bucket curled all the way, the
+        # boom up, the cab round over the dump, the bucket opened, the cab back.
+        for _ in range(buckets):
             turn("boom", excavator.LIMITS["boom"][0])
             turn("bucket", excavator.LIMITS["bucket"][0])
             turn("boom", RAISED_POSE["boom"])
-            turn("stick", RAISED_POSE["stick"])
             swing(dump_swing)
             turn("bucket", 0.0)
             swing(0.0)
+        # The boom as it opened: the picture as it was but for the work done.
+        turn("boom", work.OPENING["boom"])
         out = {"world": world, "control": "task", "task": actions}
         if truck:
             place, cab = truck
