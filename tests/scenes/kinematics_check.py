@@ -27,7 +27,7 @@ import hud  # noqa: E402
 import scenery  # noqa: E402
 from model import crane as crane_model, cycle, excavator, truck as truck_model  # noqa: E402
 from rules import lift as crane, work  # noqa: E402
-from worlds import WORLDS, simulator, site, work_cycle  # noqa: E402
+from worlds import WORLDS, close, simulator, site, slope, work_cycle  # noqa: E402
 
 SAMPLES = 2000
 TEETH_INTO_GROUND = 0.05  # how far the teeth may cut below the surface they dig, metres
@@ -142,6 +142,52 @@ def notices(world, rule):
             env = rule.request(env, work.NOTICE_TIME / 2)
         if env["say"] > 0.5 or env.get("strip") != 0:
             problems.append(f"{world}: the strip still tells {reason} long after")
+    return problems
+
+
+def simulators_in_sight():
+    """Rows 2 and 4 at every named view: the machine at its opening pose, the truck, the heap
+    and the trench's pegs inside the window and clear of the help strip; each notice shows
+    within the help's band; at the opening view the arm keeps clear of the truck's cab."""
+    problems = []
+    for module in (slope, close):
+        rule, world = module.rule(), module.__name__.split(".")[-1]
+        strip = hud.strip_on_screen(module.HINTS, module.HELP_TOP, 600, 404)
+        for reason, lines in module.NOTICES.items():
+            band = hud.strip_on_screen(lines, module.HELP_TOP, 600, 404)
+            if band[0] < strip[0] or band[2] > strip[2] or band[3] > strip[3]:
+                problems.append(f"{world}: the notice '{reason}' reaches out of the help's band")
+        things = {"the excavator": list(excavator.points(work.OPENING).values())}
+        if rule.truck:
+            (tx, ty, tz), t = rule.truck.place, truck_model
+            things["the truck"] = [(tx + x, ty + y, tz + z) for x in (t.REAR, t.FRONT) for y in (0.3, t.CAB_TOP)
+                                   for z in (-t.HALF_WIDTH, t.HALF_WIDTH)]
+        else:
+            hx, hz, radius = rule.dump
+            things["the heap"] = [(hx + dx, 0.3, hz + dz) for dx, dz in ((radius, 0), (-radius, 0), (0, radius), (0, -radius))]
+            x0, x1 = rule.pit.x0, rule.pit.x1
+            things["the trench"] = [(x, slope.ground(x, rule.pit.z), rule.pit.z) for x in (x0, x1)]
+        for eye, target, name in module.VIEWS:
+            for thing, points in things.items():
+                for point in points:
+                    seen = geometry.project(eye, target, point, 600, 404, scenery.FIELD_OF_VIEW)
+                    if not seen or not (0 <= seen[0] <= 600 and 0 <= seen[1] <= 404):
+                        problems.append(f"{world}, view {scenery.latin(name)}: {thing} is out of the window")
+                        break
+                    if strip[0] - 4 <= seen[0] <= strip[2] + 4 and strip[1] - 4 <= seen[1] <= strip[3] + 4:
+                        problems.append(f"{world}, view {scenery.latin(name)}: {thing} is under the help strip")
+                        break
+        if rule.truck:
+            # The arm's line at the opening pose, from its foot to the teeth, and the cab's middle.
+            eye, target = module.OPENING
+            seen = lambda p: geometry.project(eye, target, p, 600, 404, scenery.FIELD_OF_VIEW)
+            pts = excavator.points(work.OPENING)
+            arm = [seen(pts[k]) for k in ("boom_pivot", "boom", "stick_pivot", "stick", "bucket_pivot", "bucket", "tip")]
+            cab = seen([p + c for p, c in zip(rule.truck.place, ((truck_model.CAB + truck_model.FRONT) / 2,
+                                                                  truck_model.CAB_TOP - 0.6, 0))])
+            gap = min(point_segment_gap(cab, a, b) for a, b in zip(arm, arm[1:]))
+            if gap < 30:
+                problems.append(f"{world}: the arm passes {gap:.0f} px from the middle of the truck's cab")
     return problems
 
 
@@ -928,6 +974,7 @@ def main():
     problems += crane_work()
     problems += row1_bucket_clear() + row1_earth() + row1_busy() + row1_truck() + row1_in_sight()
     problems += views_look_where_told()
+    problems += simulators_in_sight()
     steps = sum(1 for (_, a), (_, b) in zip(cycle.BED_LOAD_KEYS, cycle.BED_LOAD_KEYS[1:]) if b[1] > a[1] + 0.05)
     print(f"row 1: a {cycle.PERIOD} s cycle; {steps} buckets a load; the truck away "
           f"{cycle.TRUCK_LEAVES:.1f}-{cycle.TRUCK_BACK:.1f} s, tipping at x {cycle.LOOP_WEST - cycle.SPUR:.1f}")

@@ -6,6 +6,12 @@ controls WORLD.wrl CONTROLS.json
     where each control shows at the opening view), starts the player afresh, presses there and
     drags or holds, and checks that the picture changed where the machine's part is and
     nowhere at the edges (a press that misses every sensor turns the view instead).
+task WORLD.wrl CONTROLS.json
+    The task robot: from the opening view, the world's whole job as the table plans it (drags
+    on the machine, a click on the truck), each drag followed by a wait until the picture holds
+    still; then the earth must show where the table says (the bed or the heap, the deeper pit:
+    the picture there changed, the machine back at its opening pose), and a truck sent off must
+    come back empty (its bed as it was at the start).
 viewpoints WORLD.wrl
     Steps through every viewpoint with Page Down and checks the player's log for warnings
     (a viewpoint named in letters its font lacks logs "missing glyph").
@@ -17,6 +23,7 @@ import os
 import pathlib
 import random
 import select
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -193,6 +200,84 @@ def check_controls(world, table):
     return 1 if failures or warnings else 0
 
 
+def settled(player, previous=None):
+    """Shots until two in a row agree over the whole window: the player has done the move."""
+    previous = previous or player.shot()
+    deadline = time.monotonic() + 120
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        current = player.shot()
+        if differing(previous, current, (WIDTH // 2, HEIGHT // 2), HEIGHT // 2) <= STILL:
+            return current
+        previous = current
+    raise RuntimeError("the picture never held still")
+
+
+LOOK = 12  # half the side of the square where the earth must show
+
+
+def check_task(world, table):
+    rows = [r for r in json.loads(pathlib.Path(table).read_text())
+            if r["world"] == pathlib.Path(world).stem and "task" in r]
+    if not rows:
+        print(f"{world}: no task in {table}")
+        return 1
+    row, problems = rows[0], []
+    with tempfile.TemporaryDirectory() as workdir:
+        player = Player(world, workdir)
+        try:
+            player.start()
+            before = player.shot()
+            for n, action in enumerate(row["task"], 1):
+                act(player, {"press": action["press"],
+                             "drag": [t - p for t, p in zip(action["to"], action["press"])]})
+                now = settled(player)
+                if os.environ.get("TASK_SHOTS"):
+                    shutil.copy(now, pathlib.Path(os.environ["TASK_SHOTS"]) / f"{pathlib.Path(world).stem}-{n}.png")
+                # A press that misses the part turns the view: the rest would miss too.
+                edges = max(differing(before, now, corner, 30) for corner in CORNERS)
+                if edges > STILL:
+                    problems.append(f"step {n}, the {action['part']} at {action['press']}: the view turned "
+                                    f"({edges} pixels changed at the edges)")
+                    break
+            done = settled(player)
+            print(f"{n} of {len(row['task'])} drags done")
+            if os.environ.get("TASK_SHOTS"):  # the pictures before and after, to look at
+                for name, path in (("before", before), ("done", done)):
+                    shutil.copy(path, pathlib.Path(os.environ["TASK_SHOTS"]) / f"{pathlib.Path(world).stem}-{name}.png")
+            for look in row["looks"] if not problems else []:
+                changed = differing(before, done, look["at"], LOOK)
+                print(f"{look['what']} at {look['at']}: {changed} of {(2 * LOOK) ** 2} pixels changed")
+                if changed < (2 * LOOK) ** 2 // 4:
+                    problems.append(f"no earth shows in {look['what']}")
+            if "click" in row and not problems:
+                bed = row["looks"][0]["at"]
+                player.xdotool("mousemove", *row["click"])
+                time.sleep(0.3)
+                player.xdotool("click", 1)
+                # Off (the bed's square changes), then back: the square as it was at the start.
+                deadline = time.monotonic() + 300
+                left = False
+                while time.monotonic() < deadline:
+                    time.sleep(1)
+                    now = player.shot()
+                    if not left:
+                        left = differing(done, now, row["click"], LOOK) > (2 * LOOK) ** 2 // 2
+                    elif differing(before, now, bed, LOOK) <= STILL:
+                        print(f"the truck went off and came back empty")
+                        break
+                else:
+                    problems.append("the truck did not go off" if not left else "the truck did not come back empty")
+            warnings = player.log_warnings()
+        finally:
+            player.close()
+    for line in warnings:
+        print("player:", line)
+    for line in problems:
+        print(f"{world}: {line}")
+    return 1 if problems or warnings else 0
+
+
 def check_viewpoints(world):
     count = pathlib.Path(world).read_text(encoding="utf-8").count("Viewpoint {")
     with tempfile.TemporaryDirectory() as workdir:
@@ -215,6 +300,8 @@ def check_viewpoints(world):
 def main():
     if len(sys.argv) == 4 and sys.argv[1] == "controls":
         return check_controls(sys.argv[2], sys.argv[3])
+    if len(sys.argv) == 4 and sys.argv[1] == "task":
+        return check_task(sys.argv[2], sys.argv[3])
     if len(sys.argv) == 3 and sys.argv[1] == "viewpoints":
         return check_viewpoints(sys.argv[2])
     print(__doc__, file=sys.stderr)

@@ -169,8 +169,11 @@ for (const world of worlds) {
         const work = () => page.evaluate(() => {
             const script = document.querySelector("x3d-canvas").browser.currentScene.getNamedNode("Work");
             const get = name => script.getField(name).getValue();
+            const digger = document.querySelector("x3d-canvas").browser.currentScene.getNamedNode("Digger");
             return { full: get("full"), bed: get("bed"), stage: get("stage"), gone: get("gone"),
-                     pose: ["s", "b", "k", "u"].map(f => Math.round(get(f) * 1000) / 1000) };
+                     pose: ["s", "b", "k", "u"].map(f => Math.round(get(f) * 1000) / 1000),
+                     offsets: ["swing", "boom", "stick", "bucket"].map(
+                         j => Math.round(digger.getField(j + "Offset").getValue() * 1000) / 1000) };
         });
         const settled = () => page.waitForFunction(() => {
             const script = document.querySelector("x3d-canvas").browser.currentScene.getNamedNode("Work");
@@ -195,7 +198,7 @@ for (const world of worlds) {
             const got = [seen.full, seen.bed, seen.stage];
             if (process.env.TASK_STEPS)
                 console.log(`    ${action.part} ${JSON.stringify(action.press)} to ${JSON.stringify(action.to)}: ` +
-                            `pose ${JSON.stringify(seen.pose)}, planned ${JSON.stringify(action.pose)}`);
+                            `pose ${JSON.stringify(seen.pose)}, planned ${JSON.stringify(action.pose)}, offsets ${JSON.stringify(seen.offsets)}`);
             if (!action.expect.every((v, j) => Math.abs(got[j] - v) < 0.005)) {
                 wrong = `step ${i + 1} (${action.part} ${JSON.stringify(action.press)} to ${JSON.stringify(action.to)}): ` +
                         `bucket, load, pit ${JSON.stringify(got)}, pose ${JSON.stringify(seen.pose)} -- expected ` +

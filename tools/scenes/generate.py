@@ -10,7 +10,7 @@ Usage: generate.py [--check] [--root DIR] [--list] [--controls WxH] [--trials] [
                    [--thumbnail-worlds DIR]
   --check  write nothing; list the files that differ from what would be written, exit 1 if any.
   --list   write nothing; print the table of worlds, a world a line: its name, then `controls`
-           if the players' tests drive it, `motion=REGION,FIRST,SECOND,moves|still` for the
+           if the players' tests drive it, `task` if a task robot does its job, `motion=REGION,FIRST,SECOND,moves|still` for the
            animation check, `thumbnail=ROW,SECOND` for the menu's picture.
   --controls WxH  write nothing; print as JSON where each simulator's controls show in a
            window of that size at its opening view (what the players' tests press), to FILE.
@@ -57,7 +57,7 @@ def worlds(help=True):
 def listing():
     lines = []
     for world in WORLDS:
-        words = [world.name] + (["controls"] if world.controls else [])
+        words = [world.name] + (["controls"] if world.controls else []) + (["task"] if world.task else [])
         if world.motion:
             words.append("motion=" + ",".join(map(str, world.motion)))
         if world.thumbnail:

@@ -135,11 +135,15 @@ def joint(name, pivot, kind, body):
     The sensor does not turn the joint itself: its drags go out as `<joint>Dragged` (and
     `<joint>Held` while the pointer holds it), and the world's work script, which keeps the
     bucket out of the ground and the machines apart, sets the joint. Its `offset` is the PROTO's
-    `<joint>Offset`, so that the script hands the next drag the pose the joint was left in.
+    `<joint>Offset`, so that the script hands the next drag the pose the joint was left in; the
+    sensor keeps no offset of its own (`autoOffset` FALSE): X_ITE set its own on release, where
+    the pointer had got to, after the script's, and the next drag of a joint stopped at the
+    ground started from there.
     """
     low = name.lower()
     sensor = Node("CylinderSensor", DEF=f"{name}Drag", enabled=IS("controls"), minAngle=UNCLAMPED[0],
-                  maxAngle=UNCLAMPED[1], diskAngle=2.6 if kind == "pitch" else 1.4, offset=IS(f"{low}Offset"),
+                  maxAngle=UNCLAMPED[1], diskAngle=2.6 if kind == "pitch" else 1.4, autoOffset=False,
+                  offset=IS(f"{low}Offset"),
                   rotation_changed=IS(f"{low}Dragged"), isActive=IS(f"{low}Held"))
     if kind == "pitch":
         body = [transform(body, rotation=(1, 0, 0, -HALF_PI))]

@@ -19,6 +19,7 @@ class World:
     # view, two moments in seconds, "moves" or "still" between them).
     motion: tuple = None
     thumbnail: tuple = None  # (the menu's row, the moment drawn): assets/Image<row>.png
+    task: bool = False  # its controls table holds a task robot's job (worlds/simulator.py)
 
     @property
     def controls(self):
@@ -29,9 +30,9 @@ WORLDS = [
     # The excavator swings its bucket over the truck in the first seconds and empties it by the
     # fifth; the thumbnail catches it swinging the next one over.
     World("excanim1", work_cycle, motion=("300x240+160+70", 1, 5, "moves"), thumbnail=(1, 14.5)),
-    World("excanim3", slope, thumbnail=(2, 0)),
+    World("excanim3", slope, thumbnail=(2, 0), task=True),
     # Nothing moves before a button is pressed: the upper rows hold the machines, the panels
     # lie below.
     World("excanim4", site, motion=("600x280+0+0", 0.5, 5, "still"), thumbnail=(3, 0)),
-    World("excavator10", close, thumbnail=(4, 0)),
+    World("excavator10", close, thumbnail=(4, 0), task=True),
 ]

@@ -41,6 +41,14 @@ NOTICES = {"ground": ["Ковш уперся в землю — копают в �
 DUMP_POSE = {"swing": math.pi / 2, "boom": 0.5, "stick": -0.1, "bucket": 0.0}
 STEPS = work_cycle(DUMP_POSE)
 
+# The named views, the opening first: (eye, target, name).
+VIEWS = [(*OPENING, "Крупный план"),
+         ((8.5, 4.5, 7.5), (2.5, 2.0, 0), "Экскаватор"),
+         ((3, 3, 12), (3, 2, 0), "Сбоку"),
+         ((-9, 5, 6), (2, 2, 0), "Сзади"),
+         ((12, 6, 3), (4.5, 0.8, -3), "Яма и самосвал"),
+         ((14, 20, 12), (2, 0, -2), "Общий вид")]
+
 
 def rule():
     heaps = [work.Box(x - r * sx, x + r * sx, z - r * sz, z + r * sz, r * sy) for (x, _, z), r, (sx, sy, sz) in HEAPS]
@@ -50,8 +58,11 @@ def rule():
 
 def controls(width, height):
     truck = (TRUCK, ((truck_model.CAB + truck_model.FRONT) / 2, truck_model.CAB_TOP - 0.6, 0))
+    bx, bz, _, _ = rule().truck.bed()
+    looks = [("the earth in the bed", (bx - 1.0, truck_model.BED["floor"] + 0.6, bz)),
+             ("the pit", (PIT[0] + PIT[2] * 0.5, -PIT[3] / 2, PIT[1] + PIT[2] * 0.3))]
     return (drags("excavator10", OPENING, boom_down=True)(width, height) + [work_row("excavator10", rule(), STEPS)]
-            + task("excavator10", rule(), OPENING, DUMP_POSE["swing"], 3, (HINTS, HELP_TOP), truck)(width, height))
+            + task("excavator10", rule(), OPENING, DUMP_POSE["swing"], 3, (HINTS, HELP_TOP), looks, truck)(width, height))
 
 
 def scene(help=True):
@@ -76,12 +87,7 @@ def scene(help=True):
     trip = Node("TimeSensor", DEF="Trip", cycleInterval=16, startTime=-100)
     nodes = [EXCAVATOR, DUMP_TRUCK,
              navigation("EXAMINE", 3),
-             viewpoint(*OPENING, "Крупный план"),
-             viewpoint((8.5, 4.5, 7.5), (2.5, 2.0, 0), "Экскаватор"),
-             viewpoint((3, 3, 12), (3, 2, 0), "Сбоку"),
-             viewpoint((-9, 5, 6), (2, 2, 0), "Сзади"),
-             viewpoint((12, 6, 3), (4.5, 0.8, -3), "Яма и самосвал"),
-             viewpoint((14, 20, 12), (2, 0, -2), "Общий вид"),
+             *[viewpoint(*view) for view in VIEWS],
              *sky(),
              terrain(60, 60, 1.5, ground, EARTH, (-30, -30), 3),
              stages,

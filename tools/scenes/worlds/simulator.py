@@ -15,6 +15,7 @@ EXCAVATOR_HINTS = ["Тяните мышью: кабину — поворот,",
                    "стрелу, рукоять, ковш — вверх или вниз,",
                    "гусеницы — ход вперед или назад."]
 FRESH_EARTH = (0.34, 0.22, 0.13)  # freshly turned, darker earth in the dig area
+DEEP_SHADE = 0.45  # how much darker the earth is at the pit's full depth
 # Requests that do a simulator's work, each a move a user could make with the mouse: the stick
 # out, the boom down as far as it goes (the teeth stop on the ground), the bucket curled all the
 # way, the arm raised clear, swung over the bed (or the heap) and the bucket opened. The
@@ -38,14 +39,24 @@ def digger(**fields):
 def pit_stages(rule, patch, spacing, earth):
     """The Switch `PitStages` of the dig area drawn at each stage of its depth (the surface of
     the work rule), on a patch ((x0, x1), (z0, z1)) laid on lines of the coarse terrain, in the
-    ground's colour `earth`, freshly dug earth darker; every stage has the same colours."""
+    ground's colour `earth`, freshly dug earth darker, and darker still the deeper it is dug:
+    the pit shows deepening from any side, whatever the light."""
     (x0, x1), (z0, z1) = patch
     size, origin = (x1 - x0, z1 - z0), (x0, z0)
-    colours = point_colours(*size, spacing, origin,
-                            lambda x, z: FRESH_EARTH if rule.pit.inside(x, z) else earth, DEF="PitColour")
-    stages = [terrain(*size, spacing, lambda x, z, rnd, level=stage / work.STAGES: rule.surface(x, z, level),
-                      earth, origin, 6, colours=colours)
-              for stage in range(work.STAGES + 1)]
+
+    def colour(level):
+        def at(x, z):
+            if not rule.pit.inside(x, z):
+                return earth
+            dug = (rule.ground(x, z) - rule.surface(x, z, level)) / rule.pit.depth
+            return tuple(c * (1 - DEEP_SHADE * dug) for c in FRESH_EARTH)
+        return at
+    stages = []
+    for stage in range(work.STAGES + 1):
+        level = stage / work.STAGES
+        colours = point_colours(*size, spacing, origin, colour(level))
+        stages.append(terrain(*size, spacing, lambda x, z, rnd, level=level: rule.surface(x, z, level),
+                              earth, origin, 6, colours=colours))
     return Node("Switch", DEF="PitStages", whichChoice=0, choice=stages)
 
 
@@ -101,7 +112,7 @@ GRIPS = {"boom": ("boom", excavator.PARTS["boom"][1], excavator.BOOM_HALF_WIDTH)
 SWING_STEP = 1.6
 
 
-def task(world, rule, opening, dump_swing, buckets, strip, truck=None):
+def task(world, rule, opening, dump_swing, buckets, strip, looks, truck=None):
     """The task robot's row: the whole job done from the opening view by drags on the machine
     (and a click on the truck), each a press where a part shows and a drag to where the point
     held would be when the joint got where it is asked (the sensors keep the point under the
@@ -109,7 +120,9 @@ def task(world, rule, opening, dump_swing, buckets, strip, truck=None):
     load, the pit's stage), from the same rule run in Python; and the pixels where the earth
     must show at the end (the bed or heap, the pit), with where they were before.
 
-    strip: the help's lines and top (no press lands on it); truck: the truck's place and its
+    strip: the help's lines and top (no press lands on it); looks: (what, point) where the
+    picture must have changed once the job is done (the earth in the bed or on the heap, the
+    deeper pit), at the same pose of the machine as it opened; truck: the truck's place and its
     cab's middle in its frame (a click there sends it off). Every press and drag stays clear
     of the window's edges, of the strip and of the bottom eighth (FreeWRL's tool bar)."""
     def rows(width, height):
@@ -183,7 +196,8 @@ def task(world, rule, opening, dump_swing, buckets, strip, truck=None):
             swing(0.0)
         # The boom as it opened: the picture as it was but for the work done.
         turn("boom", work.OPENING["boom"])
-        out = {"world": world, "control": "task", "task": actions}
+        out = {"world": world, "control": "task", "task": actions,
+               "looks": [{"what": what, "at": seen(point)} for what, point in looks]}
         if truck:
             place, cab = truck
             out["click"] = seen([p + c for p, c in zip(place, cab)])

@@ -36,14 +36,25 @@ def ground(px, pz):
     the face in front of the bucket."""
     return fmax(-pz - 3.5, 0) * 0.5 + fmax(px - 8, 0) * 0.45
 
+# The named views, the opening first: (eye, target, name).
+VIEWS = [(*OPENING, "Общий вид"),
+         ((9, 6, 8), (1.5, 1.5, -1.5), "Экскаватор на склоне"),
+         ((2, 3.5, 14), (2, 2, 0), "Сбоку"),
+         ((-9, 6, 6), (2, 2, -1), "Сзади"),
+         ((4, 5, 6.5), (8.5, 0.8, -0.35), "Траншея"),
+         ((1, 20, 0.5), (1, 0, 0), "Сверху")]
+
 
 def rule():
     return work.Work((0, 0, 0), ground, work.Trench(*TRENCH), SPOIL, steps=STEPS, notices=NOTICES)
 
 
 def controls(width, height):
+    start, end, middle, _, depth = TRENCH
+    x = (start + end) / 2 - 1
+    looks = [("the heap", (SPOIL[0], SPOIL[2] * 0.3, SPOIL[1])), ("the trench", (x, ground(x, middle) - depth / 2, middle))]
     return (drags("excanim3", OPENING)(width, height) + [work_row("excanim3", rule(), STEPS)]
-            + task("excanim3", rule(), OPENING, -math.pi / 2, 3, (HINTS, HELP_TOP))(width, height))
+            + task("excanim3", rule(), OPENING, -math.pi / 2, 3, (HINTS, HELP_TOP), looks)(width, height))
 
 
 def scene(help=True):
@@ -59,12 +70,7 @@ def scene(help=True):
     dig = rule()
     nodes = [EXCAVATOR,
              navigation("EXAMINE", 4),
-             viewpoint(*OPENING, "Общий вид"),
-             viewpoint((9, 6, 8), (1.5, 1.5, -1.5), "Экскаватор на склоне"),
-             viewpoint((2, 3.5, 14), (2, 2, 0), "Сбоку"),
-             viewpoint((-9, 6, 6), (2, 2, -1), "Сзади"),
-             viewpoint((4, 5, 6.5), (8.5, 0.8, -0.35), "Траншея"),
-             viewpoint((1, 20, 0.5), (1, 0, 0), "Сверху"),
+             *[viewpoint(*view) for view in VIEWS],
              *sky(),
              terrain(60, 50, 2, slope, EARTH, (-24, -30), 2)]
     stages = pit_stages(dig, PATCH, 0.5, EARTH)
