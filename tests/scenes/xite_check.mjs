@@ -181,16 +181,21 @@ for (const world of worlds) {
             return get("dragging") < 0.5 && get("fresh") > 0.5 &&
                    ["s", "b", "k", "u", "x"].every(f => Math.abs(get("c" + f) - get(f)) < 1e-9);
         }, null, { timeout: 120000, polling: 100 });
+        const frames = () => page.evaluate(() => new Promise(resolve =>
+            requestAnimationFrame(() => requestAnimationFrame(resolve))));
         let wrong = null;
         for (const [i, action] of row.task.entries()) {
             const [x, y] = action.press, [tx, ty] = action.to;
+            // The player picks what is under the pointer as it draws a frame: each move waits
+            // for two frames drawn, however slowly (else a press takes hold where the
+            // pointer was before, and the drag jumps).
             await page.mouse.move(x, y);
+            await frames();
             await page.mouse.down();
-            // A hand's pace: the player picks what is under the pointer in its next frame.
-            await page.waitForTimeout(200);
+            await frames();
             for (let step = 1; step <= 10; step++) {
                 await page.mouse.move(x + (tx - x) * step / 10, y + (ty - y) * step / 10);
-                await page.waitForTimeout(60);
+                await frames();
             }
             await page.mouse.up();
             await settled();

@@ -131,18 +131,20 @@ def joint(name, pivot, kind, body):
     cylinder's and never turned. view3dscene measures the view's angle to the sensor's axis
     with its sign, and a pitching joint's axis points away from the opening views (about 140
     degrees from them): below that angle it took the boom for a cylinder, and an upward drag
-    ran off the cylinder and turned nothing. So pitching joints take 2.6 (149 degrees).
+    ran off the cylinder and turned nothing. So every joint takes 2.6 (149 degrees): the swing
+    too, which with 1.4 view3dscene took for a cylinder from the opening views (looking down
+    at it) and turned by less than the pointer went round, while X_ITE took it for a wheel;
+    as a wheel in both, the point held stays under the pointer.
     The sensor does not turn the joint itself: its drags go out as `<joint>Dragged` (and
     `<joint>Held` while the pointer holds it), and the world's work script, which keeps the
     bucket out of the ground and the machines apart, sets the joint. Its `offset` is the PROTO's
     `<joint>Offset`, so that the script hands the next drag the pose the joint was left in; the
-    sensor keeps no offset of its own (`autoOffset` FALSE): X_ITE set its own on release, where
-    the pointer had got to, after the script's, and the next drag of a joint stopped at the
-    ground started from there.
+    sensor keeps no offset of its own (`autoOffset` FALSE), so the script is its only writer:
+    the pointer may have gone far past where the joint stopped.
     """
     low = name.lower()
     sensor = Node("CylinderSensor", DEF=f"{name}Drag", enabled=IS("controls"), minAngle=UNCLAMPED[0],
-                  maxAngle=UNCLAMPED[1], diskAngle=2.6 if kind == "pitch" else 1.4, autoOffset=False,
+                  maxAngle=UNCLAMPED[1], diskAngle=2.6, autoOffset=False,
                   offset=IS(f"{low}Offset"),
                   rotation_changed=IS(f"{low}Dragged"), isActive=IS(f"{low}Held"))
     if kind == "pitch":

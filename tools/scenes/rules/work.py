@@ -301,8 +301,6 @@ class Work:
                     Assign("pit", fmin(1, Name("pit") + 1.0 / STAGES)),
                     Assign("stage", fmin(Name("stage") + Int(1), Int(STAGES))),
                     Assign("pitStage", Name("stage")))
-        ux, uy, uz = excavator.arm_point(excavator.BUCKET_LOAD, "bucket", turns, pins)
-        load_x, _, load_z = excavator.in_world((ux, uy, uz), (Name("cw"), Name("sw")), Name("x"), self.place)
         lx, lz = Name("lx"), Name("lz")
         if self.truck:
             bx, bz, hx, hz = self.truck.bed()
@@ -315,7 +313,8 @@ class Work:
             place, away, room = (lx - hx) * (lx - hx) + (lz - hz) * (lz - hz) < radius * radius, 0, 1
         ready = both(place, negate(away), room)
         empty = When(both(ok, Name("full") > 0.5, curl > OPEN),
-                     Assign("lx", load_x), Assign("lz", load_z),
+                     # The earth falls from under the bucket's pin, however far it is opened.
+                     Assign("lx", Name("qx")), Assign("lz", Name("qz")),
                      When(ready, Assign("full", 0), Assign("load", vector(*EMPTY)),
                           Assign("bed", fmin(1, Name("bed") + self.load_step)),
                           Assign("bedLoad", vector(Name("bed"), Name("bed"), Name("bed")))),

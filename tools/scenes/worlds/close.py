@@ -41,13 +41,14 @@ NOTICES = {"ground": ["Ковш уперся в землю — копают в �
 DUMP_POSE = {"swing": math.pi / 2, "boom": 0.5, "stick": -0.1, "bucket": 0.0}
 STEPS = work_cycle(DUMP_POSE)
 
-# The named views, the opening first: (eye, target, name).
+# The named views, the opening first: (eye, target, name); each shows the machines whole, clear
+# of the help strip.
 VIEWS = [(*OPENING, "Крупный план"),
          ((8.5, 4.5, 7.5), (2.5, 2.0, 0), "Экскаватор"),
-         ((3, 3, 12), (3, 2, 0), "Сбоку"),
-         ((-9, 5, 6), (2, 2, 0), "Сзади"),
-         ((12, 6, 3), (4.5, 0.8, -3), "Яма и самосвал"),
-         ((14, 20, 12), (2, 0, -2), "Общий вид")]
+         ((3, 4.5, 12), (3, 2.75, 0), "Сбоку"),
+         ((-9, 8.5, 6), (2, 3.75, 0), "Сзади"),
+         ((14.6, 13.8, 5.1), (4.5, 3.8, -3), "Яма и самосвал"),
+         ((14, 24, 12), (2, 2, -2), "Общий вид")]
 
 
 def rule():

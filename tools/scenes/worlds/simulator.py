@@ -106,9 +106,11 @@ def work_row(world, rule, steps):
 
 # The task robot's parts: where a press on each takes hold (its frame, a point on the centre
 # plane of its side plate, that plate's half thickness) and how far one drag turns the cab.
-GRIPS = {"boom": ("boom", excavator.PARTS["boom"][1], excavator.BOOM_HALF_WIDTH),
+# The boom is held at its bend, where it is broadest and farthest from its pin; the bucket low
+# on its side plate, away from its pin.
+GRIPS = {"boom": ("boom", (2.3, 2.1), excavator.BOOM_HALF_WIDTH),
          "stick": ("stick", excavator.PARTS["stick"][1], excavator.STICK_HALF_WIDTH),
-         "bucket": ("bucket", excavator.PARTS["bucket"][1], excavator.BUCKET_HALF_WIDTH)}
+         "bucket": ("bucket", (0.0, -0.8), excavator.BUCKET_HALF_WIDTH)}
 SWING_STEP = 1.6
 
 
@@ -192,7 +194,7 @@ def task(world, rule, opening, dump_swing, buckets, strip, looks, truck=None):
             turn("bucket", excavator.LIMITS["bucket"][0])
             turn("boom", RAISED_POSE["boom"])
             swing(dump_swing)
-            turn("bucket", 0.0)
+            turn("bucket", 0.6)
             swing(0.0)
         # The boom as it opened: the picture as it was but for the work done.
         turn("boom", work.OPENING["boom"])

@@ -36,12 +36,13 @@ def ground(px, pz):
     the face in front of the bucket."""
     return fmax(-pz - 3.5, 0) * 0.5 + fmax(px - 8, 0) * 0.45
 
-# The named views, the opening first: (eye, target, name).
+# The named views, the opening first: (eye, target, name); each shows the machines whole, clear
+# of the help strip.
 VIEWS = [(*OPENING, "Общий вид"),
-         ((9, 6, 8), (1.5, 1.5, -1.5), "Экскаватор на склоне"),
-         ((2, 3.5, 14), (2, 2, 0), "Сбоку"),
-         ((-9, 6, 6), (2, 2, -1), "Сзади"),
-         ((4, 5, 6.5), (8.5, 0.8, -0.35), "Траншея"),
+         ((10.9, 8.1, 10.4), (1.5, 2.0, -1.5), "Экскаватор на склоне"),
+         ((2, 4, 14), (2, 2.25, 0), "Сбоку"),
+         ((-10.1, 7.4, 6.7), (2, 2.5, -1), "Сзади"),
+         ((-2.3, 10.9, 16.1), (8.5, 0.8, -0.35), "Траншея"),
          ((1, 20, 0.5), (1, 0, 0), "Сверху")]
 
 
