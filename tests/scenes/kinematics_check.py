@@ -282,9 +282,9 @@ def truck_kept_clear(rule):
     if not rule.truck:
         return []
     problems = []
-    # The bucket held low on the truck's road, just ahead of its cab.
+    # The bucket held low on the truck's road, two metres ahead of its cab.
     cx, _, cz = rule.truck.place
-    ahead = (cx + truck_model.FRONT + 1.2, cz)
+    ahead = (cx + truck_model.FRONT + 2.0, cz)
     swing = math.atan2(-(ahead[1] - rule.place[2]), ahead[0] - rule.place[0])
     env = None
     for stick in (-0.4, -0.2, 0.0, 0.2, 0.4, 0.6):

@@ -189,6 +189,8 @@ for (const world of worlds) {
             // The player picks what is under the pointer as it draws a frame: each move waits
             // for two frames drawn, however slowly (else a press takes hold where the
             // pointer was before, and the drag jumps).
+            await page.mouse.move(x, y, { steps: 5 });
+            await frames();
             await page.mouse.move(x, y);
             await frames();
             await page.mouse.down();

@@ -20,7 +20,7 @@ EARTH = (0.4, 0.27, 0.16)
 # inside a patch of fine ground laid on lines of the coarse terrain; the truck beside it.
 PIT = (6.8, -0.35, 2.2, 0.6)
 PATCH = ((3.0, 10.5), (-3.0, 3.0))
-TRUCK = (1.5, 0, -6.0)
+TRUCK = (1.5, 0, -5.5)
 TRIP = 10.0  # how far the truck drives off to tip its load, metres
 # Two heaps of earth beside the excavator: (x, z, radius, scale); their footprints and tops
 # are in the bucket's way too.

@@ -189,6 +189,8 @@ def task(world, rule, opening, dump_swing, buckets, strip, looks, truck=None):
 
         # Each bucket: the boom down until the teeth touch, the bucket curled all the way, the
         # boom up, the cab round over the dump, the bucket opened, the cab back.
+        # The stick in a little: the bucket then hangs over the bed when swung round.
+        turn("stick", RAISED_POSE["stick"])
         for _ in range(buckets):
             turn("boom", excavator.LIMITS["boom"][0])
             turn("bucket", excavator.LIMITS["bucket"][0])
@@ -196,8 +198,9 @@ def task(world, rule, opening, dump_swing, buckets, strip, looks, truck=None):
             swing(dump_swing)
             turn("bucket", 0.6)
             swing(0.0)
-        # The boom as it opened: the picture as it was but for the work done.
+        # The arm as it opened: the picture as it was but for the work done.
         turn("boom", work.OPENING["boom"])
+        turn("stick", work.OPENING["stick"])
         out = {"world": world, "control": "task", "task": actions,
                "looks": [{"what": what, "at": seen(point)} for what, point in looks]}
         if truck:
