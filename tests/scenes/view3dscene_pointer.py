@@ -158,10 +158,15 @@ def act(player, row):
     time.sleep(0.5)
 
 
+def table_rows(world, table, key):
+    """The world's rows of the controls table that have `key`."""
+    return [r for r in json.loads(pathlib.Path(table).read_text())
+            if r["world"] == pathlib.Path(world).stem and key in r]
+
+
 def check_controls(world, table):
     # Rows of work poses (no pointer) are for the X_ITE check, which sends them to the script.
-    rows = [r for r in json.loads(pathlib.Path(table).read_text())
-            if r["world"] == pathlib.Path(world).stem and "press" in r]
+    rows = table_rows(world, table, "press")
     if not rows:
         print(f"{world}: no controls in {table}")
         return 1
@@ -217,8 +222,7 @@ LOOK = 12  # half the side of the square where the earth must show
 
 
 def check_task(world, table):
-    rows = [r for r in json.loads(pathlib.Path(table).read_text())
-            if r["world"] == pathlib.Path(world).stem and "task" in r]
+    rows = table_rows(world, table, "task")
     if not rows:
         print(f"{world}: no task in {table}")
         return 1

@@ -1,7 +1,8 @@
 // Opens each world in X_ITE, the JavaScript VRML/X3D player, in Debian's chromium without a
 // screen: every world must load with no error or warning on the console, and each control the
 // generator lists (tools/scenes/generate.py --controls 600x404) must move its machine's part
-// when the pointer drags or holds it.
+// when the pointer drags or holds it. With SCENE_TASKS=1 the task robot also does each
+// simulator's whole job by pointer (TASK_STEPS=1 prints the pose after each drag).
 //
 // Usage: node xite_check.mjs MODULES PAGE CONTROLS.json WORLD.wrl...
 //   MODULES: the node_modules folder holding x_ite and playwright-core (npm, build tree);
@@ -159,7 +160,8 @@ for (const world of worlds) {
                     `${JSON.stringify(seen.laid)}` + (right ? "" : ` -- expected ${JSON.stringify(row.crane)}`));
         failures += !right;
     }
-    for (const row of controls.filter(row => row.world === name && row.task)) {
+    // The task robot runs only when asked (SCENE_TASKS=1): it takes many minutes in X_ITE.
+    for (const row of controls.filter(row => row.world === name && row.task && process.env.SCENE_TASKS)) {
         // The task robot: the whole job from the opening view with the pointer alone, each
         // drag followed by a wait until the work script has settled the move; after each the
         // script's answers (bucket full, the bed's or heap's load, the pit's stage) must be

@@ -255,7 +255,7 @@ class Work:
         out.append(When(both(Name("dragging") < 0.5, either(Name("moved") > 0.5, Name("settle") > 0.5)),
                         *offsets, Assign("settle", 0)))
         # The work follows the pose just taken (the points above were worked out for it).
-        out += self._work(turns, pins)
+        out += self._work()
         if self.notices:
             out.append(When(both(Name("say") > 0.5, Name("value") - Name("saidAt") > NOTICE_TIME),
                             Assign("say", 0), Assign("strip", Int(0))))
@@ -285,7 +285,7 @@ class Work:
             return "truckTip", turn_y(f)
         return f"{axis}Pose", turn_y(f)
 
-    def _work(self, turns, pins):
+    def _work(self):
         """The teeth's bite, filling in the dig area, emptying over the bed or the heap."""
         ok = Name("ok") > 0.5
         curl = Name("b") + Name("k") + Name("u")

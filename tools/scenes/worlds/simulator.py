@@ -146,7 +146,7 @@ def task(world, rule, opening, dump_swing, buckets, strip, looks, truck=None):
             """The point on the side of the part that faces the eye."""
             now = pose()
             sides = [excavator.part_point(frame, (*point[:2], z), now) for z in (-half, half)]
-            return (*point[:2], half) if dist(sides[1], eye) < dist(sides[0], eye) else (*point[:2], -half)
+            return (*point[:2], half) if math.dist(sides[1], eye) < math.dist(sides[0], eye) else (*point[:2], -half)
 
         def record(part, press, to):
             actions.append({"part": part, "press": press, "to": to,
@@ -212,11 +212,8 @@ def task(world, rule, opening, dump_swing, buckets, strip, looks, truck=None):
     return rows
 
 
-def dist(a, b):
-    return math.dist(a, b)
-
-
 def towards(point, eye):
-    """How squarely a point of the cab faces the eye round the swing's axis (cosine)."""
+    """How squarely a point of the cab faces the eye round the swing's axis (the cosine),
+    less within a metre of the axis, where a drag turns it coarsely."""
     px, pz, ex, ez = point[0], point[2], eye[0], eye[2]
     return (px * ex + pz * ez) / (math.hypot(px, pz) * math.hypot(ex, ez) + 1e-9) * min(1.0, math.hypot(px, pz))
