@@ -248,12 +248,14 @@ class Work:
                 # Done: what could not be taken of the request is dropped.
                 When(Name("hi") - Name("lo") < SETTLED, *[Assign("c" + f, Name(f)) for f in moving],
                      Assign("fresh", 1))]
-        # A drag starts where the joint is: the sensors hear the pose while none is held, and
-        # again when one is let go (it may have been pulled past where the joint stopped).
-        offsets = [Assign(f"{j}Offset", vector(Name("x"), 0, 0) if j == "travel" else Name(FIELD[j]))
-                   for j in JOINTS]
-        out.append(When(both(Name("dragging") < 0.5, either(Name("moved") > 0.5, Name("settle") > 0.5)),
-                        *offsets, Assign("settle", 0)))
+        # A drag starts where the joint is: a sensor hears the pose while it is not held, and
+        # again when it is let go (it may have been pulled past where the joint stopped); never
+        # while it is held, whatever the others do (X_ITE starts a held sensor's drag afresh
+        # from a new offset, and the joint ran away).
+        out += [When(both(Name("h" + FIELD[j]) < 0.5, either(Name("moved") > 0.5, Name("settle") > 0.5)),
+                     Assign(f"{j}Offset", vector(Name("x"), 0, 0) if j == "travel" else Name(FIELD[j])))
+                for j in JOINTS]
+        out.append(Assign("settle", 0))
         # The work follows the pose just taken (the points above were worked out for it).
         out += self._work()
         if self.notices:
@@ -342,6 +344,7 @@ class Work:
         names = ["s", "b", "k", "u", "x", "cs", "cb", "ck", "cu", "cx", "cw", "sw", "c3", "s3",
                  "jx", "jy", "ux", "px", "py", "pz", "ok", "clear", "free", "tx", "ty", "tz",
                  "lx", "lz", "full", "pit", "bed", "gone", "dragging", "settle", "moved", "d", "t",
+                 *["h" + FIELD[j] for j in JOINTS],
                  "cd", "ct", "why", "fl", "gap", "qx", "qy", "qz", "bite", "biteU", "say", "saidAt", "lo", "hi", "m",
                  "fresh", *["g" + FIELD[a] for a in self.axes], *["w" + FIELD[a] for a in JOINTS + ("drive", "tip")]]
         opening = {FIELD[j]: v for j, v in OPENING.items()} | {"c" + FIELD[j]: v for j, v in OPENING.items()}
@@ -355,7 +358,6 @@ class Work:
             return self._script
         work = self._script = Script("Work")
         work.event_in("SFTime", "tick")
-        work.event_in("SFBool", "held")
         for joint in JOINTS:
             f = FIELD[joint]
             kind = "SFVec3f" if joint == "travel" else "SFRotation"
@@ -372,7 +374,11 @@ class Work:
                 work.event_in("SFFloat", axis, Assign("c" + FIELD[axis], Name("value")), Assign("fresh", 1))
                 work.event_out("SFFloat", f"{axis}At")
         value = Name("value")
-        work.functions["held"] = [Assign("dragging", choose(value, 1, 0)), When(negate(value), Assign("settle", 1))]
+        for joint in JOINTS:
+            held = "h" + FIELD[joint]
+            work.event_in("SFBool", f"{joint}Held", Assign(held, choose(value, 1, 0)),
+                          Assign("dragging", fmax(*[Name("h" + FIELD[j]) for j in JOINTS])),
+                          When(negate(value), Assign("settle", 1)))
         work.event_out("SFVec3f", "load")
         work.event_out("SFVec3f", "bedLoad")
         work.event_out("SFInt32", "pitStage")
@@ -411,10 +417,10 @@ class Work:
             nonlocal time
             time += 1 / 30
             events.append(("tick", time, time))
-        events.append(("held", True, time))
+        events.append(("boomHeld", True, time))
         send("boom", 0.45)
         tick()
-        events.append(("held", False, time))
+        events.append(("boomHeld", False, time))
         tick()
         send("stick", 2.0)
         tick()
@@ -450,7 +456,7 @@ class Work:
         out = [Route("Tick", "time", work, "tick")]
         for joint in JOINTS:
             out += [Route(digger, f"{joint}Dragged", work, f"{joint}Dragged"),
-                    Route(digger, f"{joint}Held", work, "held"),
+                    Route(digger, f"{joint}Held", work, f"{joint}Held"),
                     Route(work, f"{joint}Pose", digger, f"set_{joint}"),
                     Route(work, f"{joint}Offset", digger, f"set_{joint}Offset")]
         if self.truck and self.truck.mode == "drive":

@@ -196,7 +196,7 @@ def task(world, rule, opening, dump_swing, buckets, strip, looks, truck=None):
             turn("bucket", excavator.LIMITS["bucket"][0])
             turn("boom", RAISED_POSE["boom"])
             swing(dump_swing)
-            turn("bucket", 0.6)
+            turn("bucket", excavator.LIMITS["bucket"][1])
             swing(0.0)
         # The arm as it opened: the picture as it was but for the work done.
         turn("boom", work.OPENING["boom"])
