@@ -127,7 +127,16 @@ for (const world of worlds) {
                     else
                         node("Work").getField(`${joint}Dragged`).setValue(new X3D.SFRotation(0, 1, 0, value));
                 }
-                await new Promise(resolve => setTimeout(resolve, 300));
+                // Until the script has settled the request (it works towards a refused one by
+                // halves, a frame each), however slowly the player draws.
+                const work = node("Work"), get = name => work.getField(name).getValue();
+                const deadline = Date.now() + 120000;
+                // Two frames drawn: the player has handled the events sent.
+                await new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+                while (!(get("fresh") > 0.5 && ["s", "b", "k", "u", "x", "d", "t"].every(
+                           f => Math.abs(get("c" + f) - get(f)) < 1e-9)) && Date.now() < deadline)
+                    await new Promise(resolve => setTimeout(resolve, 100));
+                await new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve)));
                 const bed = node(heap[0]).getField(heap[1]).getValue().x;
                 seen.push([node("Digger").getField("load").getValue().x > 0.5 ? 1 : 0, bed < 0.02 ? 0 : bed,
                            node("PitStages").getField("whichChoice").getValue()]);
