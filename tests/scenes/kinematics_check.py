@@ -29,7 +29,7 @@ import scenery  # noqa: E402
 from model import crane as crane_model, cycle, excavator, truck as truck_model  # noqa: E402
 from rules import lift as crane, work  # noqa: E402
 from vrml.nodes import Node  # noqa: E402
-from worlds import WORLDS, simulator, site, work_cycle  # noqa: E402
+from worlds import WORLDS, close, simulator, site, slope, work_cycle  # noqa: E402
 
 SAMPLES = 2000
 TEETH_INTO_GROUND = 0.05  # how far the teeth may cut below the surface they dig, metres
@@ -47,13 +47,149 @@ def simulators_work():
         if env["ok"] < 0.5:
             problems.append(f"{world}: the opening pose is refused")
         for step in steps:
-            env = rule.request(env, **step)
-        if env["stage"] < 2 or env["bed"] < 0.68 or env["full"] > 0.5:
+            env = rule.settle(env, **step)
+        if env["stage"] < 2 or env["bed"] < 2 * rule.load_step - 1e-6 or env["full"] > 0.5:
             problems.append(f"{world}: two buckets dug and emptied leave pit stage {env['stage']}, "
                             f"load {env['bed']:.2f}, bucket {'full' if env['full'] > 0.5 else 'empty'}")
         problems += [f"{world}: {p}" for p in stops_at_the_ground(rule)]
+        problems += [f"{world}: {p}" for p in any_speed(rule)]
+        problems += notices(world, rule)
         problems += [f"{world}: {p}" for p in random_walk(rule, random.Random(world))]
         problems += [f"{world}: {p}" for p in truck_kept_clear(rule)]
+    return problems
+
+
+def drive(rule, env, joint, target, events, frame):
+    """A drag of one joint to `target` that arrives in `events` events, a frame of `frame`
+    seconds each, then the frames until the script has settled it."""
+    start = env[work.FIELD[joint]]
+    for i in range(1, events + 1):
+        env = rule.request(env, frame, **{joint: start + (target - start) * i / events})
+    return rule.settle(env, frame)
+
+
+# How a user may drag, for the rules that must not care: events a drag arrives in, and the
+# player's frame time (60, 5 and 1 frames a second).
+SPEEDS = [(events, frame) for events in (1, 2, 7, 40) for frame in (1 / 60, 0.2, 1.0)]
+
+
+def any_speed(rule):
+    """The same drags at any speed and frame rate end the same: the boom lowered over the dig
+    area stops with the bucket at the pit's floor, the same pose each time; the curl there
+    fills the bucket and deepens the pit; opened over the dump it empties a step."""
+    problems, ends = [], {}
+    swing = simulator_dump(rule)
+    for events, frame in SPEEDS:
+        env = rule.settle(rule.request(rule.fields()), frame, stick=simulator.REACH_POSE["stick"])
+        env = drive(rule, env, "boom", excavator.LIMITS["boom"][0], events, frame)
+        gap = min(y - rule.surface(x, z, env["pit"]) for x, y, z in rule.points(env) if rule.pit.inside(x, z))
+        lowered = env["b"]
+        env = drive(rule, env, "bucket", excavator.LIMITS["bucket"][0], events, frame)
+        filled = (env["full"], env["stage"])
+        env = rule.settle(env, frame, boom=simulator.RAISED_POSE["boom"], stick=simulator.RAISED_POSE["stick"])
+        env = rule.settle(env, frame, swing=swing)
+        env = drive(rule, env, "bucket", 0.0, events, frame)
+        ends[(events, frame)] = (round(lowered, 3), filled, env["full"], round(env["bed"], 3))
+        if not -work.CUT - 0.005 <= gap <= 0.03:
+            problems.append(f"{events} events at {1 / frame:.0f} fps: the boom lowered over the dig area leaves "
+                            f"the bucket {gap:.2f} m above the pit's floor")
+        if filled != (1.0, 1):
+            problems.append(f"{events} events at {1 / frame:.0f} fps: the curl in the dig area leaves the bucket "
+                            f"{'full' if filled[0] else 'empty'}, pit stage {filled[1]}")
+        if env["full"] > 0.5 or abs(env["bed"] - rule.load_step) > 1e-6:
+            problems.append(f"{events} events at {1 / frame:.0f} fps: opened over the dump, the bucket is "
+                            f"{'full' if env['full'] else 'empty'} and the load {env['bed']:.2f}")
+    if len(set(ends.values())) > 1:
+        problems.append(f"the same drags end differently at different speeds: {ends}")
+    return problems
+
+
+def simulator_dump(rule):
+    """The swing that takes the raised bucket over the dump (the bed or the heap)."""
+    target = rule.truck.bed()[:2] if rule.truck else rule.dump[:2]
+    return -math.atan2(target[1] - rule.place[2], target[0] - rule.place[0])
+
+
+def notices(world, rule):
+    """A refused move or a load with nowhere to go is told on the strip (the reason's choice),
+    which goes back to the help after a few seconds of the world's time."""
+    problems = []
+    if not rule.notices:
+        return problems
+    start = rule.request(rule.fields())
+    raised = {"boom": simulator.RAISED_POSE["boom"], "stick": simulator.RAISED_POSE["stick"]}
+    cases = [("ground", [{"swing": math.pi}, {"boom": excavator.LIMITS["boom"][0]}]),
+             ("pit", [{"stick": 0.5}, {"boom": excavator.LIMITS["boom"][0]}]),
+             ("travel", [{"travel": excavator.LIMITS["travel"][1]}]),
+             ("dump", [{"stick": 0.5}, {"boom": excavator.LIMITS["boom"][0]}, {"bucket": -1.7}, raised,
+                       {"swing": math.pi}, {"bucket": 0.0}])]
+    if rule.truck:
+        over = {"swing": simulator_dump(rule)}
+        dig = [{"stick": 0.5}, {"boom": excavator.LIMITS["boom"][0]}, {"bucket": -1.7}, raised, over, {"bucket": 0.0},
+               {"swing": 0.0}]
+        cases += [("truck", [raised, over, {"boom": excavator.LIMITS["boom"][0], "stick": 0.7}]),
+                  ("full", dig * 3 + dig[:-1]),
+                  ("road", [raised, over, "go"])]
+    for reason, steps in cases:
+        env = start.copy()
+        for step in steps:
+            if step == "go":
+                env = rule.script().run("go", env, env["clock"], env["clock"])
+            else:
+                env = rule.settle(env, **step)
+        told = work.REASONS[int(env["say"]) - 1] if env["say"] > 0.5 else None
+        if told != reason:
+            problems.append(f"{world}: {' then '.join(map(str, steps))[:80]}... tells {told}, not {reason}")
+        for _ in range(3):
+            env = rule.request(env, work.NOTICE_TIME / 2)
+        if env["say"] > 0.5 or env.get("strip") != 0:
+            problems.append(f"{world}: the strip still tells {reason} long after")
+    return problems
+
+
+def simulators_in_sight():
+    """Rows 2 and 4 at every named view: the machine at its opening pose, the truck, the heap
+    and the trench's pegs inside the window and clear of the help strip; each notice shows
+    within the help's band; at the opening view the arm keeps clear of the truck's cab."""
+    problems = []
+    for module in (slope, close):
+        rule, world = module.rule(), module.__name__.split(".")[-1]
+        strip = hud.strip_on_screen(module.HINTS, module.HELP_TOP, 600, 404)
+        for reason, lines in module.NOTICES.items():
+            band = hud.strip_on_screen(lines, module.HELP_TOP, 600, 404)
+            if band[0] < strip[0] or band[2] > strip[2] or band[3] > strip[3]:
+                problems.append(f"{world}: the notice '{reason}' reaches out of the help's band")
+        things = {"the excavator": list(excavator.points(work.OPENING).values())}
+        if rule.truck:
+            (tx, ty, tz), t = rule.truck.place, truck_model
+            things["the truck"] = [(tx + x, ty + y, tz + z) for x in (t.REAR, t.FRONT) for y in (0.3, t.CAB_TOP)
+                                   for z in (-t.HALF_WIDTH, t.HALF_WIDTH)]
+        else:
+            hx, hz, radius = rule.dump
+            things["the heap"] = [(hx + dx, 0.3, hz + dz) for dx, dz in ((radius, 0), (-radius, 0), (0, radius), (0, -radius))]
+            x0, x1 = rule.pit.x0, rule.pit.x1
+            things["the trench"] = [(x, slope.ground(x, rule.pit.z), rule.pit.z) for x in (x0, x1)]
+        for eye, target, name in module.VIEWS:
+            for thing, points in things.items():
+                for point in points:
+                    seen = geometry.project(eye, target, point, 600, 404, scenery.FIELD_OF_VIEW)
+                    if not seen or not (0 <= seen[0] <= 600 and 0 <= seen[1] <= 404):
+                        problems.append(f"{world}, view {scenery.latin(name)}: {thing} is out of the window")
+                        break
+                    if strip[0] - 4 <= seen[0] <= strip[2] + 4 and strip[1] - 4 <= seen[1] <= strip[3] + 4:
+                        problems.append(f"{world}, view {scenery.latin(name)}: {thing} is under the help strip")
+                        break
+        if rule.truck:
+            # The arm's line at the opening pose, from its foot to the teeth, and the cab's middle.
+            eye, target = module.OPENING
+            seen = lambda p: geometry.project(eye, target, p, 600, 404, scenery.FIELD_OF_VIEW)
+            pts = excavator.points(work.OPENING)
+            arm = [seen(pts[k]) for k in ("boom_pivot", "boom", "stick_pivot", "stick", "bucket_pivot", "bucket", "tip")]
+            cab = seen([p + c for p, c in zip(rule.truck.place, ((truck_model.CAB + truck_model.FRONT) / 2,
+                                                                  truck_model.CAB_TOP - 0.6, 0))])
+            gap = min(point_segment_gap(cab, a, b) for a, b in zip(arm, arm[1:]))
+            if gap < 30:
+                problems.append(f"{world}: the arm passes {gap:.0f} px from the middle of the truck's cab")
     return problems
 
 
@@ -104,7 +240,7 @@ def random_walk(rule, rnd, moves=3000):
         taken += env[field[axis]] != before
         for x, y, z in drawn_bucket(rule, env):
             inside = rule.pit.inside(x, z)
-            floor = rule.surface(x, z, env["pit"]) - (work.DIG_REACH if inside else 0)
+            floor = rule.surface(x, z, env["pit"]) - (work.CUT if inside else 0)
             if y < floor - SHAPE_DIP:
                 problems.append(f"move {n}: a point of the bucket at ({x:.2f}, {y:.2f}, {z:.2f}) is "
                                 f"{floor - y:.2f} m under the {'pit' if inside else 'ground'}")
@@ -148,9 +284,9 @@ def truck_kept_clear(rule):
     if not rule.truck:
         return []
     problems = []
-    # The bucket held low on the truck's road, just ahead of its cab.
+    # The bucket held low on the truck's road, two metres ahead of its cab.
     cx, _, cz = rule.truck.place
-    ahead = (cx + truck_model.FRONT + 1.2, cz)
+    ahead = (cx + truck_model.FRONT + 2.0, cz)
     swing = math.atan2(-(ahead[1] - rule.place[2]), ahead[0] - rule.place[0])
     env = None
     for stick in (-0.4, -0.2, 0.0, 0.2, 0.4, 0.6):
@@ -992,6 +1128,7 @@ def main():
     problems += site_in_sight()
     problems += row1_bucket_clear() + row1_earth() + row1_busy() + row1_truck() + row1_in_sight()
     problems += views_look_where_told()
+    problems += simulators_in_sight()
     steps = sum(1 for (_, a), (_, b) in zip(cycle.BED_LOAD_KEYS, cycle.BED_LOAD_KEYS[1:]) if b[1] > a[1] + 0.05)
     print(f"row 1: a {cycle.PERIOD} s cycle; {steps} buckets a load; the truck away "
           f"{cycle.TRUCK_LEAVES:.1f}-{cycle.TRUCK_BACK:.1f} s, tipping at x {cycle.LOOP_WEST - cycle.SPUR:.1f}")

@@ -11,6 +11,12 @@ controls WORLD.wrl CONTROLS.json
     where each control shows at the opening view), starts the player afresh, presses there and
     drags or holds, and checks that the picture changed where the machine's part is and
     nowhere at the edges (a press that misses every sensor turns the view instead).
+task WORLD.wrl CONTROLS.json
+    The dig-and-load task robot: from the opening view, the world's whole job as the table plans
+    it (drags on the machine, a click on the truck), each drag followed by a wait until the
+    picture holds still; then the earth must show where the table says (the bed or the heap,
+    the deeper pit: the picture there changed, the machine back at its opening pose), and a
+    truck sent off must come back empty (its bed as it was at the start).
 viewpoints WORLD.wrl
     Steps through every viewpoint with Page Down (a viewpoint named in letters view3dscene's
     font lacks logs "missing glyph").
@@ -27,6 +33,7 @@ import os
 import pathlib
 import random
 import select
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -339,10 +346,15 @@ def try_control(session, row):
     return verdict
 
 
+def table_rows(world, table, key):
+    """The world's rows of the controls table that have `key`."""
+    return [r for r in json.loads(pathlib.Path(table).read_text())
+            if r["world"] == pathlib.Path(world).stem and key in r]
+
+
 def check_controls(session, table):
     # Rows of work poses (no pointer) are for the X_ITE check, which sends them to the script.
-    rows = [r for r in json.loads(pathlib.Path(table).read_text())
-            if r["world"] == pathlib.Path(session.world).stem and "press" in r]
+    rows = table_rows(session.world, table, "press")
     if not rows:
         print(f"{session.world}: no controls in {table}")
         return 1
@@ -357,6 +369,79 @@ def check_controls(session, table):
             print(f"{'':>10} nothing happened: pressed again in a fresh start")
         failures += bool(verdict)
     return failures
+
+
+def settled(session):
+    """Shots until two in a row agree over the whole window: the player has done the move."""
+    previous = session.shot()
+    deadline = time.monotonic() + 120
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        current = session.shot()
+        if differing(previous, current, (WIDTH // 2, HEIGHT // 2), HEIGHT // 2) <= STILL:
+            return current
+        previous = current
+    raise RuntimeError("the picture never held still")
+
+
+LOOK = 12  # half the side of the square where the earth must show
+
+
+def keep_shots(session, shots):
+    """With TASK_SHOTS=DIR, the pictures (name, path) copied there to look at."""
+    if os.environ.get("TASK_SHOTS"):
+        for name, path in shots:
+            shutil.copy(path, pathlib.Path(os.environ["TASK_SHOTS"]) / f"{pathlib.Path(session.world).stem}-{name}.png")
+
+
+def check_task(session, table):
+    # The crane's task row (no `looks`) is task_robot.py's.
+    rows = table_rows(session.world, table, "looks")
+    if not rows:
+        print(f"{session.world}: no task in {table}")
+        return 1
+    row, problems = rows[0], []
+    session.start()
+    before = session.shot()
+    for n, action in enumerate(row["task"], 1):
+        act(session, {"press": action["press"], "drag": [t - p for t, p in zip(action["to"], action["press"])]})
+        now = settled(session)
+        keep_shots(session, [(n, now)])
+        # A press that misses the part turns the view: the rest would miss too.
+        edges = edges_moved(before, now)
+        if edges > STILL:
+            problems.append(f"step {n}, the {action['part']} at {action['press']}: the view turned "
+                            f"({edges} pixels changed at the edges)")
+            break
+    done = settled(session)
+    print(f"{n} of {len(row['task'])} drags done")
+    keep_shots(session, [("before", before), ("done", done)])
+    for look in row["looks"] if not problems else []:
+        changed = differing(before, done, look["at"], LOOK)
+        print(f"{look['what']} at {look['at']}: {changed} of {(2 * LOOK) ** 2} pixels changed")
+        if changed < (2 * LOOK) ** 2 // 4:
+            problems.append(f"no earth shows in {look['what']}")
+    if "click" in row and not problems:
+        bed = row["looks"][0]["at"]
+        session.xdotool("mousemove", *row["click"])
+        time.sleep(0.3)
+        session.xdotool("click", 1)
+        # Off (the bed's square changes), then back: the square as it was at the start.
+        deadline = time.monotonic() + 300
+        left = False
+        while time.monotonic() < deadline:
+            time.sleep(1)
+            now = session.shot()
+            if not left:
+                left = differing(done, now, row["click"], LOOK) > (2 * LOOK) ** 2 // 2
+            elif differing(before, now, bed, LOOK) <= STILL:
+                print("the truck went off and came back empty")
+                break
+        else:
+            problems.append("the truck did not go off" if not left else "the truck did not come back empty")
+    for line in problems:
+        print(f"{session.world}: {line}")
+    return len(problems)
 
 
 def check_quiet(session):
@@ -434,8 +519,8 @@ def check_camera(session):
         print("    nothing taken: tried again in a fresh start")
 
 
-MODES = {"quiet": (check_quiet, 0), "controls": (check_controls, 1), "viewpoints": (check_viewpoints, 0),
-         "camera": (check_camera, 0)}
+MODES = {"quiet": (check_quiet, 0), "controls": (check_controls, 1), "task": (check_task, 1),
+         "viewpoints": (check_viewpoints, 0), "camera": (check_camera, 0)}
 
 
 def main():

@@ -1,7 +1,8 @@
 // Opens each world in X_ITE, the JavaScript VRML/X3D player, in Debian's chromium without a
 // screen: every world must load with no error or warning on the console, and each control the
 // generator lists (tools/scenes/generate.py --controls 600x404) must move its machine's part
-// when the pointer drags or holds it.
+// when the pointer drags or holds it. With SCENE_TASKS=1 the task robot also does each
+// simulator's whole job by pointer (TASK_STEPS=1 prints the pose after each drag).
 //
 // Usage: node xite_check.mjs MODULES PAGE CONTROLS.json WORLD.wrl...
 //   MODULES: the node_modules folder holding x_ite and playwright-core (npm, build tree);
@@ -126,7 +127,16 @@ for (const world of worlds) {
                     else
                         node("Work").getField(`${joint}Dragged`).setValue(new X3D.SFRotation(0, 1, 0, value));
                 }
-                await new Promise(resolve => setTimeout(resolve, 300));
+                // Until the script has settled the request (it works towards a refused one by
+                // halves, a frame each), however slowly the player draws.
+                const work = node("Work"), get = name => work.getField(name).getValue();
+                const deadline = Date.now() + 120000;
+                // Two frames drawn: the player has handled the events sent.
+                await new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+                while (!(get("fresh") > 0.5 && ["s", "b", "k", "u", "x", "d", "t"].every(
+                           f => Math.abs(get("c" + f) - get(f)) < 1e-9)) && Date.now() < deadline)
+                    await new Promise(resolve => setTimeout(resolve, 100));
+                await new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve)));
                 const bed = node(heap[0]).getField(heap[1]).getValue().x;
                 seen.push([node("Digger").getField("fill").getValue().x > 0.5 ? 1 : 0, bed < 0.02 ? 0 : bed,
                            node("PitStages").getField("whichChoice").getValue()]);
@@ -159,7 +169,7 @@ for (const world of worlds) {
                     `${JSON.stringify(seen.laid)}` + (right ? "" : ` -- expected ${JSON.stringify(row.crane)}`));
         failures += !right;
     }
-    for (const row of controls.filter(row => row.world === name && row.task)) {
+    for (const row of controls.filter(row => row.world === name && row.task && row.mark_at)) {
         // The crane's job by pointer from the opening view, as a user does it: each button held
         // until the script's field says the crane got there (the hook's steps until the slab is
         // hooked or laid, or the hook is up), then short presses to put it right; at last the
@@ -232,6 +242,82 @@ for (const world of worlds) {
         console.log(`  crane task: the slab at ${JSON.stringify(at.map(v => +v.toFixed(2)))}` +
                     (problems.length ? " -- " + problems.join("; ") : ""));
         failures += problems.length > 0;
+    }
+    // The dig-and-load task robot runs only when asked (SCENE_TASKS=1): it takes many minutes in X_ITE.
+    for (const row of controls.filter(row => row.world === name && row.task && row.looks && process.env.SCENE_TASKS)) {
+        // The task robot: the whole job from the opening view with the pointer alone, each
+        // drag followed by a wait until the work script has settled the move; after each the
+        // script's answers (bucket full, the bed's or heap's load, the pit's stage) must be
+        // the plan's, and a click on the truck must send it off and bring it back empty.
+        await page.evaluate(() => window.reload());
+        await page.waitForFunction(() => window.loaded !== false, null, { timeout: 90000 });
+        const work = () => page.evaluate(() => {
+            const script = document.querySelector("x3d-canvas").browser.currentScene.getNamedNode("Work");
+            const get = name => script.getField(name).getValue();
+            const digger = document.querySelector("x3d-canvas").browser.currentScene.getNamedNode("Digger");
+            return { full: get("full"), bed: get("bed"), stage: get("stage"), gone: get("gone"),
+                     pose: ["s", "b", "k", "u"].map(f => Math.round(get(f) * 1000) / 1000),
+                     offsets: ["swing", "boom", "stick", "bucket"].map(
+                         j => Math.round(digger.getField(j + "Offset").getValue() * 1000) / 1000) };
+        });
+        const settled = () => page.waitForFunction(() => {
+            const script = document.querySelector("x3d-canvas").browser.currentScene.getNamedNode("Work");
+            const get = name => script.getField(name).getValue();
+            return get("dragging") < 0.5 && get("fresh") > 0.5 &&
+                   ["s", "b", "k", "u", "x"].every(f => Math.abs(get("c" + f) - get(f)) < 1e-9);
+        }, null, { timeout: 120000, polling: 100 });
+        const frames = () => page.evaluate(() => new Promise(resolve =>
+            requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        let wrong = null;
+        for (const [i, action] of row.task.entries()) {
+            const [x, y] = action.press, [tx, ty] = action.to;
+            // The player picks what is under the pointer as it draws a frame: each move waits
+            // for two frames drawn, however slowly (else a press takes hold where the
+            // pointer was before, and the drag jumps).
+            await page.mouse.move(x, y, { steps: 5 });
+            await frames();
+            await page.mouse.move(x, y);
+            await frames();
+            await page.mouse.down();
+            await frames();
+            for (let step = 1; step <= 10; step++) {
+                await page.mouse.move(x + (tx - x) * step / 10, y + (ty - y) * step / 10);
+                await frames();
+            }
+            await page.mouse.up();
+            await settled();
+            const seen = await work();
+            const got = [seen.full, seen.bed, seen.stage];
+            if (process.env.TASK_STEPS)
+                console.log(`    ${action.part} ${JSON.stringify(action.press)} to ${JSON.stringify(action.to)}: ` +
+                            `pose ${JSON.stringify(seen.pose)}, planned ${JSON.stringify(action.pose)}, offsets ${JSON.stringify(seen.offsets)}`);
+            if (!action.expect.every((v, j) => Math.abs(got[j] - v) < 0.005)) {
+                wrong = `step ${i + 1} (${action.part} ${JSON.stringify(action.press)} to ${JSON.stringify(action.to)}): ` +
+                        `bucket, load, pit ${JSON.stringify(got)}, pose ${JSON.stringify(seen.pose)} -- expected ` +
+                        `${JSON.stringify(action.expect)}, pose ${JSON.stringify(action.pose)}`;
+                break;
+            }
+        }
+        let trip = "";
+        if (!wrong && row.click) {
+            await page.mouse.click(...row.click);
+            await page.waitForFunction(() => document.querySelector("x3d-canvas").browser.currentScene
+                .getNamedNode("Work").getField("gone").getValue() > 0.5, null, { timeout: 120000, polling: 100 })
+                .catch(() => { wrong = `the click on the truck at ${JSON.stringify(row.click)} did not send it off`; });
+            if (!wrong) {
+                await page.waitForFunction(() => document.querySelector("x3d-canvas").browser.currentScene
+                    .getNamedNode("Work").getField("gone").getValue() < 0.5, null, { timeout: 300000, polling: 200 });
+                const back = await work();
+                trip = `; the truck went off and came back with load ${back.bed}`;
+                if (back.bed > 0.005) wrong = `the truck came back with load ${back.bed}`;
+            }
+        }
+        const last = await work();
+        console.log(`  task: ${row.task.length} drags${row.click ? " and a click on the truck" : ""}: ` +
+                    `bucket, load, pit ${JSON.stringify([last.full, last.bed, last.stage])}${trip}` +
+                    (wrong ? ` -- ${wrong}` : ""));
+        failures += wrong !== null;
+        complaints.length = 0;
     }
     for (const row of controls.filter(row => row.world === name && row.press)) {
         // Each control from the opening view: the world read again, the pose as it opens.

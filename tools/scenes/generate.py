@@ -10,8 +10,9 @@ Usage: generate.py [--check] [--root DIR] [--list] [--controls WxH] [--trials] [
                    [--thumbnail-worlds DIR]
   --check  write nothing; list the files that differ from what would be written, exit 1 if any.
   --list   write nothing; print the table of worlds, a world a line: its name, then `controls`
-           if the players' tests drive it, `motion=REGION,FIRST,SECOND,moves|still` for the
-           animation check, `thumbnail=ROW,SECOND` for the menu's picture.
+           if the players' tests drive it, `task` if the crane's task robot does its job,
+           `work_task` if the dig-and-load task robot does, `motion=REGION,FIRST,SECOND,moves|still`
+           for the animation check, `thumbnail=ROW,SECOND` for the menu's picture.
   --controls WxH  write nothing; print as JSON where each simulator's controls show in a
            window of that size at its opening view (what the players' tests press), to FILE.
   --trials write nothing; print as JSON each script's url, its events and every field after
@@ -57,7 +58,8 @@ def worlds(help=True):
 def listing():
     lines = []
     for world in WORLDS:
-        words = [world.name] + (["controls"] if world.controls else []) + (["task"] if world.task else [])
+        words = ([world.name] + (["controls"] if world.controls else []) + (["task"] if world.task else [])
+                 + (["work_task"] if world.work_task else []))
         if world.motion:
             words.append("motion=" + ",".join(map(str, world.motion)))
         if world.thumbnail:

@@ -21,7 +21,7 @@ HUD_UNIT = 2 * HUD_HALF_HEIGHT  # the window's height
 HELP_SIZE = 0.03 * HUD_UNIT  # line spacing: 3% of the window's height, 12 px in 404
 HINT_COLOUR = (1, 0.95, 0.6)
 TITLE_COLOUR = (1, 0.9, 0.4)
-NOTICE_COLOUR = (1, 0.55, 0.4)  # a notice: what stopped a machine, what the crane did
+NOTICE_COLOUR = (1, 0.55, 0.4)  # a notice: what stopped a machine or the user's move, what the crane did
 
 
 def hud_y(down):
@@ -45,7 +45,7 @@ def strip_on_screen(lines, top, width, height, notices=()):
     return (*corners[0], *corners[1])
 
 
-def help_strip(lines, top, notices=()):
+def help_strip(lines, top, notices=(), colour=HINT_COLOUR):
     """The instructions on a dark band whose top edge is at `top` (a fraction of the height).
     With `notices`, a line below them shows one of them, or none: the Switch `Notice`, whose
     choice the machines' scripts set (its node is the list's last)."""
@@ -54,7 +54,7 @@ def help_strip(lines, top, notices=()):
     band = transform([shape(Node("Box", size=(wide, high, pad / 4)),
                             material((0, 0, 0), specular=(0, 0, 0), emissive=(0.05, 0.08, 0.15), transparency=0.25))],
                      translation=(0, hud_y(top) - high / 2, -HUD_DISTANCE - pad / 2))
-    words = transform([font.text(lines, HELP_SIZE, HINT_COLOUR)],
+    words = transform([font.text(lines, HELP_SIZE, colour)],
                       translation=(0, hud_y(top) - pad - font.CAP * k, -HUD_DISTANCE))
     if not notices:
         return [band, words]
@@ -63,6 +63,16 @@ def help_strip(lines, top, notices=()):
                   choice=[font.glyph_line(line, HELP_SIZE, NOTICE_COLOUR, glyphs) for line in notices])
     return [band, words, transform([notice], translation=(0, hud_y(top) - pad - font.CAP * k - len(lines) * HELP_SIZE,
                                                           -HUD_DISTANCE)), notice]
+
+
+def strip_switch(hints, notices, top, help=True):
+    """The Switch `Strip`: the help (choice 0), or in its place one of `notices` (choice 1 on,
+    each a list of lines or None), what stopped the user's last move, shown by the world's
+    script. Without `help` (the thumbnails) every choice is empty."""
+    choices = [hints] + list(notices)
+    return Node("Switch", DEF="Strip", whichChoice=0,
+                choice=[Node("Group", children=help_strip(lines, top, colour=HINT_COLOUR if k == 0 else NOTICE_COLOUR)
+                             if help and lines else []) for k, lines in enumerate(choices)])
 
 
 def heads_up(eye, target, contents, buttons=()):

@@ -30,6 +30,11 @@ BUCKET_PROFILE = [(-0.85 * x, 0.85 * y) for x, y in
                   [(0.2, 0.12), (-0.25, 0.0), (-0.42, -0.45), (-0.3, -0.95), (0.15, -1.2),
                    (0.85, -1.12), (0.5, -0.8), (0.12, -0.72), (0.1, -0.3)]]
 BUCKET_HALF_WIDTH = 0.6
+# Half the thickness of the boom's and the stick's plates (the bucket's is BUCKET_HALF_WIDTH).
+BOOM_HALF_WIDTH, STICK_HALF_WIDTH = 0.26, 0.2
+# The roof of the cab and the top of the engine house, in the upper structure (x0, x1, z0, z1,
+# height): where a press turns the cab (the task robot presses there).
+ROOFS = [(0.1, 1.4, 0.3, 1.2, 1.93), (-1.9, -0.3, -0.9, 0.9, 1.33)]
 TRACK_LENGTH, TRACK_SHOES = 4.84, 20  # a track's length along the ground's texture, its shoes
 TRACK_HALF = 2.45  # the tracks' reach fore and aft of the machine's centre
 # Points of the machine, in their frames: what the tests and the views look at.
@@ -94,6 +99,15 @@ def points(pose=None, place=(0, 0, 0)):
         upper = point if frame == "upper" else arm_point(point, frame, turns)
         out[name] = in_world(upper, swing, pose["travel"], place)
     return out
+
+
+def part_point(frame, point, pose, place=(0, 0, 0)):
+    """Where a point given in the frame of `frame` ("upper" or one of ARM) is in the world,
+    for `pose`."""
+    pose = dict.fromkeys(JOINTS, 0.0) | pose
+    turns = arm_turns(pose["boom"], pose["stick"], pose["bucket"])
+    upper = point if frame == "upper" else arm_point(point, frame, turns)
+    return in_world(upper, (cos(pose["swing"]), sin(pose["swing"])), pose["travel"], place)
 
 
 def bucket_point(point, pose, place=(0, 0, 0)):

@@ -3,8 +3,9 @@ by the user through a sensor beside it; the work script of the world sets the jo
 import math
 
 from geometry import orientation, outline
-from model.excavator import (BUCKET_HALF_WIDTH, BUCKET_LINKS, BUCKET_LOAD, BUCKET_PROFILE, CAB_CENTRE, JOINTS,
-                             LIMITS, LINK_SIDES, PIVOTS, RAMS, TRACK_LENGTH, TRACK_SHOES, bucket_links, ram_span)
+from model.excavator import (BOOM_HALF_WIDTH, BUCKET_HALF_WIDTH, BUCKET_LINKS, BUCKET_LOAD, BUCKET_PROFILE, CAB_CENTRE,
+                             JOINTS, LIMITS, LINK_SIDES, PIVOTS, RAMS, STICK_HALF_WIDTH, TRACK_LENGTH, TRACK_SHOES,
+                             bucket_links, ram_span)
 from protos import DARK, EARTH, SHADE, STEEL
 from script.node import Script
 from script.tree import Assign, Name, Part, acos, angle_of, choose, rotation, sqrt, vector, vector2
@@ -130,15 +131,21 @@ def joint(name, pivot, kind, body):
     cylinder's and never turned. view3dscene measures the view's angle to the sensor's axis
     with its sign, and a pitching joint's axis points away from the opening views (about 140
     degrees from them): below that angle it took the boom for a cylinder, and an upward drag
-    ran off the cylinder and turned nothing. So pitching joints take 2.6 (149 degrees).
+    ran off the cylinder and turned nothing. So every joint takes 2.6 (149 degrees): the swing
+    too, which with 1.4 view3dscene took for a cylinder from the opening views (looking down
+    at it) and turned by less than the pointer went round, while X_ITE took it for a wheel;
+    as a wheel in both, the point held stays under the pointer.
     The sensor does not turn the joint itself: its drags go out as `<joint>Dragged` (and
     `<joint>Held` while the pointer holds it), and the world's work script, which keeps the
     bucket out of the ground and the machines apart, sets the joint. Its `offset` is the PROTO's
-    `<joint>Offset`, so that the script hands the next drag the pose the joint was left in.
+    `<joint>Offset`, so that the script hands the next drag the pose the joint was left in; the
+    sensor keeps no offset of its own (`autoOffset` FALSE), so the script is its only writer:
+    the pointer may have gone far past where the joint stopped.
     """
     low = name.lower()
     sensor = Node("CylinderSensor", DEF=f"{name}Drag", enabled=IS("controls"), minAngle=UNCLAMPED[0],
-                  maxAngle=UNCLAMPED[1], diskAngle=2.6 if kind == "pitch" else 1.4, offset=IS(f"{low}Offset"),
+                  maxAngle=UNCLAMPED[1], diskAngle=2.6, autoOffset=False,
+                  offset=IS(f"{low}Offset"),
                   rotation_changed=IS(f"{low}Dragged"), isActive=IS(f"{low}Held"))
     if kind == "pitch":
         body = [transform(body, rotation=(1, 0, 0, -HALF_PI))]
@@ -189,7 +196,7 @@ def _excavator():
 
     # Stick: from a short lever above its pin down to the bucket pin.
     stick_line = [(-0.45, 0.7), (0, 0), (0.8, -2.3)]
-    stick = [prism(outline(stick_line, [0.35, 0.5, 0.32]), -0.2, 0.2, BODY),
+    stick = [prism(outline(stick_line, [0.35, 0.5, 0.32]), -STICK_HALF_WIDTH, STICK_HALF_WIDTH, BODY),
              cylinder(0.1, 0.55, (0, 0, 0), STEEL, axis="z"),
              *ram_parts["bucket"],
              bucket_joint]
@@ -197,7 +204,7 @@ def _excavator():
 
     # Boom: bent, with the stick's ram along its top.
     boom_line = [(0, 0), (2.4, 2.3), (4.8, 1.5)]
-    boom = [prism(outline(boom_line, [0.55, 0.62, 0.42]), -0.26, 0.26, BODY),
+    boom = [prism(outline(boom_line, [0.55, 0.62, 0.42]), -BOOM_HALF_WIDTH, BOOM_HALF_WIDTH, BODY),
             cylinder(0.12, 0.6, (0, 0, 0), STEEL, axis="z"),
             *ram_parts["stick"],
             stick_joint]

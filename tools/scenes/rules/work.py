@@ -22,12 +22,21 @@ from vrml.nodes import Route
 # The bucket counts as curled (it holds earth) below this pitch against the ground, and as
 # open (it lets its earth go) above the other, radians of boom + stick + bucket.
 CURLED, OPEN = -0.6, 0.3
-TEETH_REACH = 0.2  # how far above the pit's surface the teeth may be and still bite, metres
-DIG_REACH = 0.9  # how far below the pit's surface the bucket may go: it digs through earth
+TEETH_REACH = 0.2  # how far above the pit's surface the bucket may be and still bite, metres
+CUT = 0.05  # how far below the pit's surface (as dug so far) the bucket may go, metres
+# The teeth have bitten while the bucket's pin stays this low over the dig area's surface (the
+# bucket is about a metre long), and a curl asked this far past the bucket's turn at the bite
+# fills it even where the bucket cannot turn so far.
+PIN_REACH, CURL_ASKED = 1.6, 0.25
+SETTLED = 1 / 256  # a request is worked towards by halves until this share of the way
+NOTICE_TIME = 2.5  # how long the strip tells what stopped a move, seconds of the world's time
+# What can stop a move or keep the work from going on; the strip's choice is the index + 1 (0:
+# the help). A world gives the words for those that can happen in it.
+REASONS = ("ground", "pit", "truck", "heap", "travel", "road", "full", "dump", "away")
 # The simulators open with the boom raised, the bucket clear of everything.
 OPENING = {"swing": 0.0, "boom": 0.3, "stick": 0.0, "bucket": 0.0, "travel": 0.0}
 STAGES = 4  # a full pit takes this many buckets; each deepens it by a share of its depth
-LOAD_STEP = 0.34  # three buckets fill the bed or build the heap
+LOAD_STEP = 0.34  # three buckets fill the bed; a full pit's worth builds the heap
 NOWHERE = -100.0  # the height of "nothing here" in a floor's max
 EMPTY = (0.01, 0.01, 0.01)  # the scale of a load that is not there
 
@@ -134,13 +143,16 @@ class Work:
     Trench; dump: the truck (a Truck) or a spoil heap ((x, z, radius), its Transform `Heap`);
     boxes: what else stands in the bucket's way; buttons: TRUE when held buttons move the
     joints (they send `<joint>` and hear `<joint>At`); steps: the work as a user would do it,
-    a pose a step (what the tests send the script).
+    a pose a step (what the tests send the script); notices: the strip's words for each of
+    REASONS (a world without them has no `strip`).
     """
 
-    def __init__(self, place, ground, pit, dump, boxes=(), buttons=False, steps=()):
+    def __init__(self, place, ground, pit, dump, boxes=(), buttons=False, steps=(), notices=None):
         self.place, self.ground, self.pit, self.dump = place, ground, pit, dump
         self.boxes, self.buttons, self.steps = list(boxes), buttons, list(steps)
+        self.notices = notices
         self.truck = dump if isinstance(dump, Truck) else None
+        self.load_step = LOAD_STEP if self.truck else 1.0 / STAGES
         # The tracks stay clear of the dig area: the machine travels no further towards it.
         self.travel_max = pit.near_edge() - place[0] - excavator.TRACK_HALF - 0.3
         self.axes = JOINTS + (self.truck.axes() if self.truck else ())
@@ -148,67 +160,120 @@ class Work:
 
     # ------------------------------------------------------------ the rule, once
 
-    def floor(self, px, pz, pit=Name("pit"), drive=Name("cd"), tip=Name("ct")):
-        """The lowest the bucket may go at (px, pz): the ground, the pit, the truck, the boxes."""
-        ground = self.ground(px, pz)
-        level = choose(self.pit.inside(px, pz), self.surface(px, pz, pit) - DIG_REACH, ground)
-        for box in self.boxes:
-            level = fmax(level, box.height(px, pz))
+    def floors(self, px, pz, pit=Name("pit"), drive=Name("wd"), tip=Name("wt")):
+        """The lowest the bucket may go at (px, pz), by what stops it there: the ground or the
+        pit's floor ("ground"), the boxes ("heap"), the truck ("truck")."""
+        out = {"ground": choose(self.pit.inside(px, pz), self.surface(px, pz, pit) - CUT, self.ground(px, pz))}
+        if self.boxes:
+            out["heap"] = fmax(*[box.height(px, pz) for box in self.boxes]) if len(self.boxes) > 1 \
+                else self.boxes[0].height(px, pz)
         if self.truck:
-            level = fmax(level, self.truck.height(px, pz, drive, tip, Name("bed"), Name("gone")))
-        return level
+            out["truck"] = self.truck.height(px, pz, drive, tip, Name("bed"), Name("gone"))
+        return out
+
+    def floor(self, px, pz, **kw):
+        """The lowest the bucket may go at (px, pz)."""
+        levels = list(self.floors(px, pz, **kw).values())
+        return fmax(*levels) if len(levels) > 1 else levels[0]
 
     def surface(self, px, pz, pit=Name("pit")):
         """The dig area's surface, dug to `pit` (0 to 1)."""
         return self.ground(px, pz) - self.pit.depth * pit * self.pit.profile(px, pz)
 
     def tick(self):
-        """What the script does once a frame: try the requested pose, take it or refuse it."""
+        """What the script does once a frame: try the requested pose, take it or refuse it,
+        then do the work of the pose taken.
+
+        A request is worked towards by halves: from the pose where it came (`g<axis>`), the
+        fraction `m` of the way is tried (`w<axis>`); taken, the pose goes there and the next try is half
+        way on; refused, half way back. Once the tries are closer than SETTLED the request is
+        done (`c<axis>` is set to where the joints are). So the joints end where they touch,
+        whether the request came in one event or in many, in a few frames or in many."""
+        moving = [FIELD[axis] for axis in self.axes]
+        out = [When(Name("fresh") > 0.5, *[Assign("g" + f, Name(f)) for f in moving],
+                    Assign("lo", 0), Assign("hi", 1), Assign("m", 1), Assign("fresh", 0))]
+        out += [Assign("w" + f, Name("g" + f) + Name("m") * (Name("c" + f) - Name("g" + f))) for f in moving]
         # The bucket's turn and its pin are worked out once for the five points.
-        asked = excavator.arm_turns(Name("cb"), Name("ck"), Name("cu"))
-        turns = asked | {"bucket": (Name("c3"), Name("s3"))}
+        tried = excavator.arm_turns(Name("wb"), Name("wk"), Name("wu"))
+        turns = tried | {"bucket": (Name("c3"), Name("s3"))}
         wrist = excavator.arm_point(excavator.PIVOTS["bucket"], "stick", turns)
-        out = [Assign("cw", cos(Name("cs"))), Assign("sw", sin(Name("cs"))),
-               Assign("c3", asked["bucket"][0]), Assign("s3", asked["bucket"][1]),
-               Assign("jx", wrist[0]), Assign("jy", wrist[1]),
-               Assign("ok", choose(Name("cx") <= self.travel_max, 1, 0)),
-               Assign("clear", 1), Assign("ty", 100), Assign("moved", 0)]
+        travel = self.reason("travel")
+        out += [Assign("cw", cos(Name("ws"))), Assign("sw", sin(Name("ws"))),
+                Assign("c3", tried["bucket"][0]), Assign("s3", tried["bucket"][1]),
+                Assign("jx", wrist[0]), Assign("jy", wrist[1]),
+                Assign("ok", choose(Name("wx") <= self.travel_max, 1, 0)),
+                Assign("why", choose(Name("wx") <= self.travel_max, 0, travel)),
+                Assign("clear", 1), Assign("ty", 100), Assign("gap", 100), Assign("moved", 0)]
         pins = {"bucket": (Name("jx"), Name("jy"), wrist[2])}
         for point in BUCKET_POINTS:
             ux, uy, uz = excavator.arm_point(point, "bucket", turns, pins)
-            px, py, pz = excavator.in_world((Name("ux"), uy, uz), (Name("cw"), Name("sw")), Name("cx"), self.place)
-            out += [Assign("ux", ux), Assign("py", py), Assign("px", px), Assign("pz", pz),
-                    Assign("ok", choose(both(Name("ok") > 0.5, Name("py") >= self.floor(Name("px"), Name("pz"))), 1, 0))]
+            px, py, pz = excavator.in_world((Name("ux"), uy, uz), (Name("cw"), Name("sw")), Name("wx"), self.place)
+            out += [Assign("ux", ux), Assign("py", py), Assign("px", px), Assign("pz", pz)]
+            # Each floor once; the last that the point is under names what stopped it.
+            for what, level in self.floors(Name("px"), Name("pz")).items():
+                why = choose(self.pit.inside(Name("px"), Name("pz")), self.reason("pit"), self.reason("ground")) \
+                    if what == "ground" else self.reason(what)
+                out += [Assign("fl", level), When(Name("py") < Name("fl"), Assign("ok", 0), Assign("why", why))]
+                if what == "ground":
+                    # How close the bucket comes to the pit's floor, for the bite.
+                    out.append(When(both(self.pit.inside(Name("px"), Name("pz")), Name("py") - Name("fl") < Name("gap")),
+                                    Assign("gap", Name("py") - Name("fl"))))
             if point[:2] == TIP[:2]:
                 # Where the teeth are, for the fill: the lower of the two ends.
                 out.append(When(Name("py") < Name("ty"), Assign("ty", Name("py")), Assign("tx", Name("px")),
                                 Assign("tz", Name("pz"))))
+            if point == (0, 0, 0):
+                out += [Assign("qx", Name("px")), Assign("qy", Name("py")), Assign("qz", Name("pz"))]
             if self.truck and self.truck.mode == "trip":
                 # The truck may leave only while nothing of the bucket is over its road.
                 road = self.truck.height(Name("px"), Name("pz"), 0, 0, 0, 1)
                 out.append(When(Name("py") < road, Assign("clear", 0)))
-        accept, refuse = [], []
+        accept, refuse, asked_any = [], [], []
         for axis in self.axes:
             f = FIELD[axis]
-            asked = fabs(Name("c" + f) - Name(f)) > 1e-6
-            sends = [Assign(f, Name("c" + f)), Assign("moved", 1), Assign(*self._pose(axis))]
-            echo = [Assign("c" + f, Name(f))]
+            tried_here, at = Name("w" + f), Name(f)
+            asked = fabs(tried_here - at) > 1e-6
+            asked_any.append(fabs(Name("c" + f) - at) > 1e-6)
+            sends = [Assign(f, tried_here), Assign("moved", 1), Assign(*self._pose(axis))]
             if self.buttons:
-                sends.append(Assign(f"{axis}At", Name("c" + f)))
-                echo.append(Assign(f"{axis}At", Name(f)))
+                # The held button's script goes on from where the axis is.
+                sends.append(Assign(f"{axis}At", tried_here))
+                refuse.append(When(asked, Assign(f"{axis}At", at)))
             accept.append(When(asked, *sends))
-            refuse.append(When(asked, *echo))
-        out += [When(Name("ok") > 0.5, *accept, Assign("free", Name("clear"))),
-                When(Name("ok") < 0.5, *refuse)]
-        # A drag starts where the joint is: the sensors hear the pose while none is held, and
-        # again when one is let go (it may have been pulled past where the joint stopped).
-        offsets = [Assign(f"{j}Offset", vector(Name("x"), 0, 0) if j == "travel" else Name(FIELD[j]))
-                   for j in JOINTS]
-        out.append(When(both(Name("dragging") < 0.5, either(Name("moved") > 0.5, Name("settle") > 0.5)),
-                        *offsets, Assign("settle", 0)))
+        told = [When(both(either(*asked_any), fabs(Name("why") - k) < 0.5), *self.tell(k))
+                for k in range(1, len(REASONS) + 1) if self.notices and REASONS[k - 1] in self.notices]
+        out += [When(Name("ok") > 0.5, *accept, Assign("free", Name("clear")), Assign("lo", Name("m"))),
+                When(Name("ok") < 0.5, *told, *refuse, Assign("hi", Name("m"))),
+                Assign("m", (Name("lo") + Name("hi")) / 2),
+                # Done: what could not be taken of the request is dropped.
+                When(Name("hi") - Name("lo") < SETTLED, *[Assign("c" + f, Name(f)) for f in moving],
+                     Assign("fresh", 1))]
+        # A drag starts where the joint is: a sensor hears the pose while it is not held, and
+        # again when it is let go (it may have been pulled past where the joint stopped); never
+        # while it is held, whatever the others do (X_ITE starts a held sensor's drag afresh
+        # from a new offset, and the joint ran away).
+        out += [When(both(Name("h" + FIELD[j]) < 0.5, either(Name("moved") > 0.5, Name("settle") > 0.5)),
+                     Assign(f"{j}Offset", vector(Name("x"), 0, 0) if j == "travel" else Name(FIELD[j])))
+                for j in JOINTS]
+        out.append(Assign("settle", 0))
         # The work follows the pose just taken (the points above were worked out for it).
-        out.append(When(Name("ok") > 0.5, *self._work(turns, pins)))
+        out += self._work()
+        if self.notices:
+            out.append(When(both(Name("say") > 0.5, Name("value") - Name("saidAt") > NOTICE_TIME),
+                            Assign("say", 0), Assign("strip", Int(0))))
         return out
+
+    def reason(self, what):
+        """The number of a reason (REASONS), 0 in a world that does not tell it."""
+        return REASONS.index(what) + 1 if self.notices and what in self.notices else 0
+
+    def tell(self, k):
+        """The strip tells reason number k (from now, `value` being the time)."""
+        return [When(fabs(Name("say") - k) > 0.5, Assign("strip", Int(k))), Assign("say", k),
+                Assign("saidAt", Name("value"))]
+
+    def told(self, what):
+        return self.tell(self.reason(what)) if self.reason(what) else []
 
     def _pose(self, axis):
         """What an axis's accepted move sends: (eventOut, value)."""
@@ -222,31 +287,46 @@ class Work:
             return "truckTip", turn_y(f)
         return f"{axis}Pose", turn_y(f)
 
-    def _work(self, turns, pins):
-        """Filling in the dig area, emptying over the bed or the heap."""
+    def _work(self):
+        """The teeth's bite, filling in the dig area, emptying over the bed or the heap."""
+        ok = Name("ok") > 0.5
         curl = Name("b") + Name("k") + Name("u")
-        fill = When(both(Name("full") < 0.5, curl < CURLED, self.pit.inside(Name("tx"), Name("tz")),
-                         Name("ty") < self.surface(Name("tx"), Name("tz")) + TEETH_REACH),
-                    Assign("full", 1), Assign("fill", vector(1, 1, 1)),
+        # The teeth over the dig area, the bucket at its floor.
+        reach = both(self.pit.inside(Name("tx"), Name("tz")), Name("gap") < CUT + TEETH_REACH)
+        low = Name("qy") < self.surface(Name("qx"), Name("qz")) + PIN_REACH
+        # The bite holds while the bucket's pin stays low (a curl turns the bucket about it).
+        bite = When(ok, Assign("bite", choose(both(Name("full") < 0.5, either(reach, both(Name("bite") > 0.5, low))), 1, 0)),
+                    When(both(Name("full") < 0.5, reach), Assign("biteU", Name("u"))))
+        fill = When(both(Name("full") < 0.5, Name("bite") > 0.5,
+                         either(curl < CURLED, Name("cu") < Name("biteU") - CURL_ASKED)),
+                    Assign("full", 1), Assign("bite", 0), Assign("fill", vector(1, 1, 1)),
                     Assign("pit", fmin(1, Name("pit") + 1.0 / STAGES)),
                     Assign("stage", fmin(Name("stage") + Int(1), Int(STAGES))),
                     Assign("pitStage", Name("stage")))
-        ux, uy, uz = excavator.arm_point(excavator.BUCKET_LOAD, "bucket", turns, pins)
-        load_x, _, load_z = excavator.in_world((ux, uy, uz), (Name("cw"), Name("sw")), Name("x"), self.place)
         lx, lz = Name("lx"), Name("lz")
         if self.truck:
             bx, bz, hx, hz = self.truck.bed()
             drive = Name("d") if self.truck.mode == "drive" else 0
-            over = both(fabs(lx - bx - drive) < hx, fabs(lz - bz) < hz, Name("gone") < 0.5, Name("t") < 0.02)
+            place = both(fabs(lx - bx - drive) < hx, fabs(lz - bz) < hz)
+            away = either(Name("gone") > 0.5, Name("t") > 0.02)
+            room = Name("bed") < 0.99
         else:
             hx, hz, radius = self.dump
-            over = (lx - hx) * (lx - hx) + (lz - hz) * (lz - hz) < radius * radius
-        empty = When(both(Name("full") > 0.5, curl > OPEN),
-                     Assign("lx", load_x), Assign("lz", load_z),
-                     When(over, Assign("full", 0), Assign("fill", vector(*EMPTY)),
-                          Assign("bed", fmin(1, Name("bed") + LOAD_STEP)),
-                          Assign("bedLoad", vector(Name("bed"), Name("bed"), Name("bed")))))
-        out = [fill, empty]
+            place, away, room = (lx - hx) * (lx - hx) + (lz - hz) * (lz - hz) < radius * radius, 0, 1
+        ready = both(place, negate(away), room)
+        empty = When(both(ok, Name("full") > 0.5, curl > OPEN),
+                     # The earth falls from under the bucket's pin, however far it is opened.
+                     Assign("lx", Name("qx")), Assign("lz", Name("qz")),
+                     When(ready, Assign("full", 0), Assign("fill", vector(*EMPTY)),
+                          Assign("bed", fmin(1, Name("bed") + self.load_step)),
+                          Assign("bedLoad", vector(Name("bed"), Name("bed"), Name("bed")))),
+                     # Told as the bucket moves, not for as long as it is held open.
+                     *([When(both(Name("moved") > 0.5, negate(place)), *self.told("dump"))]
+                       if self.reason("dump") else []),
+                     *([When(both(Name("moved") > 0.5, place, away), *self.told("away"))] if self.reason("away") else []),
+                     *([When(both(Name("moved") > 0.5, place, negate(away), negate(room)), *self.told("full"))]
+                       if self.reason("full") else []))
+        out = [bite, fill, empty]
         if self.truck and self.truck.mode == "drive":
             # A tipped bed lets its load go.
             out.append(self._tipped(Name("t") > 0.5))
@@ -264,9 +344,13 @@ class Work:
         names = ["s", "b", "k", "u", "x", "cs", "cb", "ck", "cu", "cx", "cw", "sw", "c3", "s3",
                  "jx", "jy", "ux", "px", "py", "pz", "ok", "clear", "free", "tx", "ty", "tz",
                  "lx", "lz", "full", "pit", "bed", "gone", "dragging", "settle", "moved", "d", "t",
-                 "cd", "ct"]
+                 *["h" + FIELD[j] for j in JOINTS],
+                 "cd", "ct", "why", "fl", "gap", "qx", "qy", "qz", "bite", "biteU", "say", "saidAt", "lo", "hi", "m",
+                 "fresh", *["g" + FIELD[a] for a in self.axes], *["w" + FIELD[a] for a in JOINTS + ("drive", "tip")]]
         opening = {FIELD[j]: v for j, v in OPENING.items()} | {"c" + FIELD[j]: v for j, v in OPENING.items()}
-        return dict.fromkeys(names, 0.0) | opening | {"free": 1.0, "cw": 1.0, "c3": 1.0, "stage": 0}
+        opening |= {p + FIELD[j]: v for j, v in OPENING.items() for p in "gw"}
+        return dict.fromkeys(names, 0.0) | opening | {"free": 1.0, "cw": 1.0, "c3": 1.0, "stage": 0, "hi": 1.0,
+                                                       "m": 1.0}
 
     def script(self):
         """The Script `Work` (its routes in `routes()`)."""
@@ -274,13 +358,12 @@ class Work:
             return self._script
         work = self._script = Script("Work")
         work.event_in("SFTime", "tick")
-        work.event_in("SFBool", "held")
         for joint in JOINTS:
             f = FIELD[joint]
             kind = "SFVec3f" if joint == "travel" else "SFRotation"
             value = Part("value", "x") if joint == "travel" else angle_of("value")
             lo, hi = excavator.LIMITS[joint]
-            work.event_in(kind, f"{joint}Dragged", Assign("c" + f, fmax(lo, fmin(hi, value))))
+            work.event_in(kind, f"{joint}Dragged", Assign("c" + f, fmax(lo, fmin(hi, value))), Assign("fresh", 1))
             work.event_out(kind, f"{joint}Pose")
             work.event_out("SFVec3f" if joint == "travel" else "SFFloat", f"{joint}Offset")
         if self.truck and self.truck.mode == "drive":
@@ -288,17 +371,24 @@ class Work:
             work.event_out("SFRotation", "truckTip")
         if self.buttons:
             for axis in self.axes:
-                work.event_in("SFFloat", axis, Assign("c" + FIELD[axis], Name("value")))
+                work.event_in("SFFloat", axis, Assign("c" + FIELD[axis], Name("value")), Assign("fresh", 1))
                 work.event_out("SFFloat", f"{axis}At")
         value = Name("value")
-        work.functions["held"] = [Assign("dragging", choose(value, 1, 0)), When(negate(value), Assign("settle", 1))]
+        for joint in JOINTS:
+            held = "h" + FIELD[joint]
+            work.event_in("SFBool", f"{joint}Held", Assign(held, choose(value, 1, 0)),
+                          Assign("dragging", fmax(*[Name("h" + FIELD[j]) for j in JOINTS])),
+                          When(negate(value), Assign("settle", 1)))
         work.event_out("SFVec3f", "fill")
         work.event_out("SFVec3f", "bedLoad")
         work.event_out("SFInt32", "pitStage")
+        if self.notices:
+            work.event_out("SFInt32", "strip")
         if self.truck and self.truck.mode == "trip":
             # A click on the truck sends it off only while its road is clear of the bucket.
             work.event_in("SFTime", "go", When(both(Name("free") > 0.5, Name("gone") < 0.5),
-                                               Assign("tripStart", value)))
+                                               Assign("tripStart", value)),
+                          When(both(Name("free") < 0.5, Name("gone") < 0.5), *self.told("road")))
             # Half way out the truck tips its load; it comes back empty.
             work.event_in("SFFloat", "trip", self._tipped(value > 0.5))
             work.event_in("SFBool", "away", Assign("gone", choose(value, 1, 0)))
@@ -327,10 +417,10 @@ class Work:
             nonlocal time
             time += 1 / 30
             events.append(("tick", time, time))
-        events.append(("held", True, time))
+        events.append(("boomHeld", True, time))
         send("boom", 0.45)
         tick()
-        events.append(("held", False, time))
+        events.append(("boomHeld", False, time))
         tick()
         send("stick", 2.0)
         tick()
@@ -366,12 +456,14 @@ class Work:
         out = [Route("Tick", "time", work, "tick")]
         for joint in JOINTS:
             out += [Route(digger, f"{joint}Dragged", work, f"{joint}Dragged"),
-                    Route(digger, f"{joint}Held", work, "held"),
+                    Route(digger, f"{joint}Held", work, f"{joint}Held"),
                     Route(work, f"{joint}Pose", digger, f"set_{joint}"),
                     Route(work, f"{joint}Offset", digger, f"set_{joint}Offset")]
         if self.truck and self.truck.mode == "drive":
             out += [Route(work, "truckPlace", truck_place, "set_translation"), Route(work, "truckTip", truck, "set_tip")]
         out += [Route(work, "fill", digger, "set_fill"), Route(work, "pitStage", pit_stages, "set_whichChoice")]
+        if self.notices:
+            out.append(Route(work, "strip", "Strip", "set_whichChoice"))
         out.append(Route(work, "bedLoad", truck, "set_fill") if self.truck else Route(work, "bedLoad", heap, "set_scale"))
         if self.truck and self.truck.mode == "trip":
             out += [Route(press, "touchTime", work, "go"), Route(work, "tripStart", trip, "set_startTime"),
@@ -380,12 +472,23 @@ class Work:
 
     # ------------------------------------------------------------ the same rule in Python
 
-    def request(self, env, **pose):
-        """Asks for a pose (joint values by name, as drags or buttons would) and runs one tick;
-        returns the script's fields afterwards."""
+    def request(self, env, frame=1 / 30, **pose):
+        """Asks for a pose (joint values by name, as drags or buttons would) and runs one tick
+        `frame` seconds after the last; returns the script's fields afterwards."""
         for axis, value in pose.items():
-            env["c" + FIELD[axis]] = value
-        return self.script().run("tick", env)
+            env["c" + FIELD[axis]], env["fresh"] = value, 1.0
+        env["clock"] = env.get("clock", 0.0) + frame
+        return self.script().run("tick", env, env["clock"], env["clock"])
+
+    def settle(self, env, frame=1 / 30, **pose):
+        """Asks for a pose and runs ticks until the script has taken it or stopped the joints
+        where they touch; returns the fields."""
+        env = self.request(env, frame, **pose)
+        for _ in range(60):
+            if env["fresh"] > 0.5 and all(abs(env["c" + FIELD[axis]] - env[FIELD[axis]]) < 1e-9 for axis in self.axes):
+                break
+            env = self.request(env, frame)
+        return env
 
     def points(self, env):
         """The bucket's checked points in the world for the accepted pose in `env`, from the

@@ -2,7 +2,7 @@
 it; a click on the truck sends it off to tip its load and back."""
 import math
 
-from hud import heads_up, help_strip
+from hud import heads_up, strip_switch
 from model import truck as truck_model
 from protos.excavator import EXCAVATOR
 from protos.truck import DUMP_TRUCK
@@ -10,9 +10,11 @@ from rules import work
 from scenery import dirt, navigation, rim, sky, terrain, timeline, viewpoint
 from vrml.build import sphere, transform
 from vrml.nodes import Node, Scene
-from worlds.simulator import EXCAVATOR_HINTS, digger, drags, pit_stages, work_cycle, work_row
+from worlds.simulator import EXCAVATOR_HINTS, digger, drags, pit_stages, work_cycle, work_task, work_row
 
-OPENING = ((9.5, 5.5, 9), (2.5, 2.9, 0))  # eye, target
+# Eye, target: from the front right, so that the arm at its opening pose covers nothing of the
+# truck's cab and little of its bed (a click on the truck sends it off).
+OPENING = ((13.5, 8.5, 9.5), (2.5, 2.3, -1.5))
 EARTH = (0.4, 0.27, 0.16)
 # The dig area: a bowl in front of the machine, on its arm's line (x, z, radius, depth),
 # inside a patch of fine ground laid on lines of the coarse terrain; the truck beside it.
@@ -24,18 +26,44 @@ TRIP = 10.0  # how far the truck drives off to tip its load, metres
 # are in the bucket's way too.
 HEAPS = [((8, 0, 2.5), 1.5, (1.3, 0.5, 1.0)), ((-4, 0, 5), 1.1, (1.0, 0.45, 1.3))]
 HINTS = EXCAVATOR_HINTS + ["Ковш в яме сожмите — наберет грунт;", "над кузовом раскройте; самосвал — щелчком."]
+HELP_TOP = 0.11
+# What the strip says in place of the help when a move is refused or the earth has nowhere to go.
+NOTICES = {"ground": ["Ковш уперся в землю — копают в яме."],
+           "pit": ["Ковш на дне ямы — сожмите ковш."],
+           "truck": ["Ковш уперся в самосвал."],
+           "heap": ["Ковш уперся в кучу грунта."],
+           "travel": ["Дальше нельзя: впереди яма."],
+           "road": ["Самосвал не уедет: над ним ковш."],
+           "full": ["Кузов полон — щелкните по самосвалу."],
+           "dump": ["Грунт высыпают над кузовом."],
+           "away": ["Самосвал в пути — подождите."]}
 # The truck stands on the right.
 DUMP_POSE = {"swing": math.pi / 2, "boom": 0.5, "stick": -0.1, "bucket": 0.0}
 STEPS = work_cycle(DUMP_POSE)
 
+# The named views, the opening first: (eye, target, name); each shows the machines whole, clear
+# of the help strip.
+VIEWS = [(*OPENING, "Крупный план"),
+         ((8.5, 4.5, 7.5), (2.5, 2.0, 0), "Экскаватор"),
+         ((3, 4.5, 12), (3, 2.75, 0), "Сбоку"),
+         ((-9, 8.5, 6), (2, 3.75, 0), "Сзади"),
+         ((14.6, 13.8, 5.1), (4.5, 3.8, -3), "Яма и самосвал"),
+         ((14, 24, 12), (2, 2, -2), "Общий вид")]
+
 
 def rule():
     heaps = [work.Box(x - r * sx, x + r * sx, z - r * sz, z + r * sz, r * sy) for (x, _, z), r, (sx, sy, sz) in HEAPS]
-    return work.Work((0, 0, 0), lambda px, pz: 0, work.Bowl(*PIT), work.Truck(TRUCK, "trip", TRIP), heaps, steps=STEPS)
+    return work.Work((0, 0, 0), lambda px, pz: 0, work.Bowl(*PIT), work.Truck(TRUCK, "trip", TRIP), heaps, steps=STEPS,
+                     notices=NOTICES)
 
 
 def controls(width, height):
-    return drags("excavator10", OPENING, boom_down=True)(width, height) + [work_row("excavator10", rule(), STEPS)]
+    truck = (TRUCK, ((truck_model.CAB + truck_model.FRONT) / 2, truck_model.CAB_TOP - 0.6, 0))
+    bx, bz, _, _ = rule().truck.bed()
+    looks = [("the earth in the bed", (bx - 1.0, truck_model.BED["floor"] + 0.6, bz)),
+             ("the pit", (PIT[0] + PIT[2] * 0.5, -PIT[3] / 2, PIT[1] + PIT[2] * 0.3))]
+    return (drags("excavator10", OPENING, boom_down=True)(width, height) + [work_row("excavator10", rule(), STEPS)]
+            + work_task("excavator10", rule(), OPENING, DUMP_POSE["swing"], 3, (HINTS, HELP_TOP), looks, truck)(width, height))
 
 
 def scene(help=True):
@@ -60,18 +88,13 @@ def scene(help=True):
     trip = Node("TimeSensor", DEF="Trip", cycleInterval=16, startTime=-100)
     nodes = [EXCAVATOR, DUMP_TRUCK,
              navigation(),
-             viewpoint(*OPENING, "Крупный план"),
-             viewpoint((8.5, 4.5, 7.5), (2.5, 2.0, 0), "Экскаватор"),
-             viewpoint((3, 3, 12), (3, 2, 0), "Сбоку"),
-             viewpoint((-9, 5, 6), (2, 2, 0), "Сзади"),
-             viewpoint((12, 6, 3), (4.5, 0.8, -3), "Яма и самосвал"),
-             viewpoint((14, 20, 12), (2, 0, -2), "Общий вид"),
+             *[viewpoint(*view) for view in VIEWS],
              *sky(),
              terrain(60, 60, 1.5, ground, EARTH, (-30, -30), 3),
              stages,
              *[sphere(radius, place, dirt(), scale=scale) for place, radius, scale in HEAPS],
              truck_place, machine,
-             *heads_up(*OPENING, help_strip(HINTS, 0.11) if help else []),
+             *heads_up(*OPENING, [strip_switch(HINTS, [NOTICES.get(r) for r in work.REASONS], HELP_TOP, help)]),
              trip]
     tx, ty, tz = TRUCK
     far = (tx + TRIP, ty, tz)

@@ -4,6 +4,7 @@ the machine's parts or send the work steps."""
 import math
 
 from geometry import project
+from hud import strip_on_screen
 from model import excavator
 from protos.excavator import EXCAVATOR
 from rules import work
@@ -14,12 +15,15 @@ EXCAVATOR_HINTS = ["Тяните мышью: кабину — поворот,",
                    "стрелу, рукоять, ковш — вверх или вниз,",
                    "гусеницы — ход вперед или назад."]
 FRESH_EARTH = (0.34, 0.22, 0.13)  # freshly turned, darker earth in the dig area
-# Poses that do a simulator's work, each a step a user could take with the mouse: the bucket
-# curled in the dig area, raised clear, swung over the bed (or the heap) and opened. The
+DEEP_SHADE = 0.45  # how much darker the earth is at the pit's full depth
+# Requests that do a simulator's work, each a move a user could make with the mouse: the stick
+# out, the boom down as far as it goes (the teeth stop on the ground), the bucket curled all the
+# way, the arm raised clear, swung over the bed (or the heap) and the bucket opened. The
 # kinematics test drives the work script through them; the X_ITE check sends them to the
 # player's script and holds its answers to the Python run of the same rule.
-BITE_POSE = {"swing": 0.0, "boom": -0.22, "stick": 0.5, "bucket": -0.2}
-CURL_POSE = {"bucket": -1.0}
+REACH_POSE = {"stick": 0.5, "bucket": -0.2}
+BITE_POSE = {"boom": excavator.LIMITS["boom"][0]}
+CURL_POSE = {"bucket": excavator.LIMITS["bucket"][0]}
 RAISED_POSE = {"boom": 0.5, "stick": -0.1}
 
 
@@ -35,15 +39,24 @@ def digger(**fields):
 def pit_stages(rule, patch, spacing, earth):
     """The Switch `PitStages` of the dig area drawn at each stage of its depth (the surface of
     the work rule), on a patch ((x0, x1), (z0, z1)) laid on lines of the coarse terrain, in the
-    ground's colour `earth`, freshly dug earth darker, a little above the terrain; every stage
-    has the same colours."""
+    ground's colour `earth`, freshly dug earth darker, and darker still the deeper it is dug:
+    the pit shows deepening from any side, whatever the light."""
     (x0, x1), (z0, z1) = patch
     size, origin = (x1 - x0, z1 - z0), (x0, z0)
-    colours = point_colours(*size, spacing, origin,
-                            lambda x, z: FRESH_EARTH if rule.pit.inside(x, z) else earth, DEF="PitColour")
-    stages = [terrain(*size, spacing, lambda x, z, rnd, level=stage / work.STAGES: rule.surface(x, z, level),
-                      earth, origin, 6, colours=colours, lift=PATCH_LIFT)
-              for stage in range(work.STAGES + 1)]
+
+    def colour(level):
+        def at(x, z):
+            if not rule.pit.inside(x, z):
+                return earth
+            dug = (rule.ground(x, z) - rule.surface(x, z, level)) / rule.pit.depth
+            return tuple(c * (1 - DEEP_SHADE * dug) for c in FRESH_EARTH)
+        return at
+    stages = []
+    for stage in range(work.STAGES + 1):
+        level = stage / work.STAGES
+        colours = point_colours(*size, spacing, origin, colour(level))
+        stages.append(terrain(*size, spacing, lambda x, z, rnd, level=level: rule.surface(x, z, level),
+                              earth, origin, 6, colours=colours, lift=PATCH_LIFT))
     return Node("Switch", DEF="PitStages", whichChoice=0, choice=stages)
 
 
@@ -72,12 +85,12 @@ def drags(world, opening, boom_down=False):
     return rows
 
 
-def work_cycle(dump, before=()):
-    """Two buckets: bite, curl, raise, swing over the dump and open, raise and swing back."""
+def work_cycle(dump, before=(), buckets=2):
+    """Buckets dug and emptied: reach, bite, curl, raise, swing over the dump and open, raise
+    and swing back."""
     back = {"swing": 0.0, "bucket": 0.0}
-    # The second bite goes deeper: the pit is deeper now.
-    dig = [[BITE_POSE, CURL_POSE, RAISED_POSE], [BITE_POSE | {"boom": -0.24}, CURL_POSE, RAISED_POSE]]
-    return [*before, *dig[0], dump, RAISED_POSE, back, *dig[1], dump]
+    one = [REACH_POSE, BITE_POSE, CURL_POSE, RAISED_POSE, dump, RAISED_POSE, back]
+    return [*before, *one * buckets][:-2]
 
 
 def work_row(world, rule, steps):
@@ -86,6 +99,121 @@ def work_row(world, rule, steps):
     the bed's (or heap's) load, the pit's stage."""
     env, answers = rule.request(rule.fields()), []
     for step in steps:
-        env = rule.request(env, **step)
+        env = rule.settle(env, **step)
         answers.append([env["full"], env["bed"], env["stage"]])
     return {"world": world, "control": "work", "steps": steps, "expect": answers}
+
+
+# The task robot's parts: where a press on each takes hold (its frame, a point on the centre
+# plane of its side plate, that plate's half thickness) and how far one drag turns the cab.
+# The boom is held at its bend, where it is broadest and farthest from its pin; the bucket low
+# on its side plate, away from its pin.
+GRIPS = {"boom": ("boom", (2.3, 2.1), excavator.BOOM_HALF_WIDTH),
+         "stick": ("stick", excavator.PARTS["stick"][1], excavator.STICK_HALF_WIDTH),
+         "bucket": ("bucket", (0.0, -0.8), excavator.BUCKET_HALF_WIDTH)}
+SWING_STEP = 1.6
+
+
+def work_task(world, rule, opening, dump_swing, buckets, strip, looks, truck=None):
+    """The task robot's row: the whole job done from the opening view by drags on the machine
+    (and a click on the truck), each a press where a part shows and a drag to where the point
+    held would be when the joint got where it is asked (the sensors keep the point under the
+    pointer); what the work script must answer after each (bucket full, the bed's or heap's
+    load, the pit's stage), from the same rule run in Python; and the pixels where the earth
+    must show at the end (the bed or heap, the pit), with where they were before.
+
+    strip: the help's lines and top (no press lands on it); looks: (what, point) where the
+    picture must have changed once the job is done (the earth in the bed or on the heap, the
+    deeper pit), at the same pose of the machine as it opened; truck: the truck's place and its
+    cab's middle in its frame (a click there sends it off). Every press and drag stays clear
+    of the window's edges, of the strip and of the bottom eighth (FreeWRL's tool bar)."""
+    def rows(width, height):
+        seen = lambda point: [round(c) for c in project(*opening, point, width, height, FIELD_OF_VIEW)]
+        eye = opening[0]
+        env = rule.request(rule.fields())
+        actions = []
+
+        def pose():
+            return {j: env[work.FIELD[j]] for j in excavator.JOINTS}
+
+        left, top, right, bottom = strip_on_screen(*strip, width, height)
+
+        def inside(pixel):
+            return (pixel and 8 <= pixel[0] <= width - 8 and 8 <= pixel[1] <= height * 7 / 8 - 4
+                    and not (left - 4 <= pixel[0] <= right + 4 and top - 4 <= pixel[1] <= bottom + 4))
+
+        def facing(frame, point, half):
+            """The point on the side of the part that faces the eye."""
+            now = pose()
+            sides = [excavator.part_point(frame, (*point[:2], z), now) for z in (-half, half)]
+            return (*point[:2], half) if math.dist(sides[1], eye) < math.dist(sides[0], eye) else (*point[:2], -half)
+
+        def record(part, press, to):
+            actions.append({"part": part, "press": press, "to": to,
+                            "expect": [env["full"], round(env["bed"], 4), env["stage"]],
+                            "pose": {j: round(v, 4) for j, v in pose().items()}})
+
+        def turn(joint, target):
+            nonlocal env
+            frame, point, half = GRIPS[joint]
+            held = facing(frame, point, half)
+            before, after = pose(), pose() | {joint: target}
+            press = seen(excavator.part_point(frame, held, before))
+            to = seen(excavator.part_point(frame, held, after))
+            if not inside(press) or not inside(to):
+                raise ValueError(f"{world}: the drag of the {joint} to {target:.2f} leaves the window: {press} to {to}")
+            env = rule.settle(env, **{joint: target})
+            record(joint, press, to)
+
+        def swing(target):
+            nonlocal env
+            while abs(target - env["s"]) > 1e-6:
+                start = env["s"]
+                step = max(-SWING_STEP, min(SWING_STEP, target - start))
+                # The roof point most squarely towards the eye before and after the turn.
+                best = None
+                for x0, x1, z0, z1, y in excavator.ROOFS:
+                    for i in range(5):
+                        for k in range(5):
+                            point = (x0 + (x1 - x0) * i / 4, y, z0 + (z1 - z0) * k / 4)
+                            ends = [excavator.part_point("upper", point, pose() | {"swing": a})
+                                    for a in (start, start + step)]
+                            score = min(towards(end, eye) for end in ends)
+                            if best is None or score > best[0]:
+                                best = (score, ends)
+                press, to = seen(best[1][0]), seen(best[1][1])
+                if not inside(press) or not inside(to):
+                    raise ValueError(f"{world}: the cab's turn to {start + step:.2f} leaves the window: {press} to {to}")
+                env = rule.settle(env, swing=start + step)
+                record("cab", press, to)
+
+        # Each bucket: the boom down until the teeth touch, the bucket curled all the way, the
+        # boom up, the cab round over the dump, the bucket opened, the cab back.
+        # The stick in a little: the bucket then hangs over the bed when swung round.
+        turn("stick", RAISED_POSE["stick"])
+        for _ in range(buckets):
+            turn("boom", excavator.LIMITS["boom"][0])
+            turn("bucket", excavator.LIMITS["bucket"][0])
+            turn("boom", RAISED_POSE["boom"])
+            swing(dump_swing)
+            turn("bucket", excavator.LIMITS["bucket"][1])
+            swing(0.0)
+        # The arm as it opened: the picture as it was but for the work done.
+        turn("boom", work.OPENING["boom"])
+        turn("stick", work.OPENING["stick"])
+        out = {"world": world, "control": "task", "task": actions,
+               "looks": [{"what": what, "at": seen(point)} for what, point in looks]}
+        if truck:
+            place, cab = truck
+            out["click"] = seen([p + c for p, c in zip(place, cab)])
+            if not inside(out["click"]):
+                raise ValueError(f"{world}: the truck shows at {out['click']}, out of reach")
+        return [out]
+    return rows
+
+
+def towards(point, eye):
+    """How squarely a point of the cab faces the eye round the swing's axis (the cosine),
+    less within a metre of the axis, where a drag turns it coarsely."""
+    px, pz, ex, ez = point[0], point[2], eye[0], eye[2]
+    return (px * ex + pz * ez) / (math.hypot(px, pz) * math.hypot(ex, ez) + 1e-9) * min(1.0, math.hypot(px, pz))

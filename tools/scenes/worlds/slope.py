@@ -2,16 +2,17 @@
 piles the spoil on a heap to its left."""
 import math
 
-from hud import heads_up, help_strip
+from hud import heads_up, strip_switch
 from protos.excavator import EXCAVATOR
 from rules import work
 from scenery import dirt, navigation, sky, terrain, viewpoint
 from script.tree import fmax
 from vrml.build import cylinder, material, sphere, transform
 from vrml.nodes import Node, Scene
-from worlds.simulator import EXCAVATOR_HINTS, digger, drags, pit_stages, work_cycle, work_row
+from worlds.simulator import EXCAVATOR_HINTS, digger, drags, pit_stages, work_cycle, work_task, work_row
 
-OPENING = ((13, 8, 10), (1.5, 1.8, -2))  # eye, target
+# Eye, target: the trench, the heap and the bucket swung over it all in the window.
+OPENING = ((13, 9, 13), (2, 1.5, 0))
 EARTH = (0.4, 0.27, 0.16)  # darker than the machines' paint, so that a machine stands out
 # The trench to dig runs up the face in front of the machine, from x 5.5 to 10.5 (between two
 # pairs of pegs), inside a patch of fine ground laid on lines of the coarse terrain; the spoil
@@ -20,6 +21,12 @@ TRENCH = (5.5, 10.5, -0.35, 0.8, 1.0)  # from, to, middle z (the arm's line), ha
 PATCH = ((4.0, 12.0), (-2.0, 2.0))
 SPOIL = (0.8, 5.5, 1.4)  # x, z, radius
 HINTS = EXCAVATOR_HINTS + ["Ковш в траншее сожмите — наберет грунт;", "над отвалом слева раскройте."]
+HELP_TOP = 0.11
+# What the strip says in place of the help when a move is refused or the earth has nowhere to go.
+NOTICES = {"ground": ["Ковш уперся в землю — копают в траншее."],
+           "pit": ["Ковш на дне траншеи — сожмите ковш."],
+           "travel": ["Дальше нельзя: впереди траншея."],
+           "dump": ["Грунт высыпают на отвал слева."]}
 # Two buckets dug and emptied on the heap, on the machine's left.
 STEPS = work_cycle({"swing": -math.pi / 2, "boom": 0.5, "stick": -0.1, "bucket": 0.0})
 
@@ -29,13 +36,26 @@ def ground(px, pz):
     the face in front of the bucket."""
     return fmax(-pz - 3.5, 0) * 0.5 + fmax(px - 8, 0) * 0.45
 
+# The named views, the opening first: (eye, target, name); each shows the machines whole, clear
+# of the help strip.
+VIEWS = [(*OPENING, "Общий вид"),
+         ((10.9, 8.1, 10.4), (1.5, 2.0, -1.5), "Экскаватор на склоне"),
+         ((2, 4, 14), (2, 2.25, 0), "Сбоку"),
+         ((-10.1, 7.4, 6.7), (2, 2.5, -1), "Сзади"),
+         ((-2.3, 10.9, 16.1), (8.5, 0.8, -0.35), "Траншея"),
+         ((1, 20, 0.5), (1, 0, 0), "Сверху")]
+
 
 def rule():
-    return work.Work((0, 0, 0), ground, work.Trench(*TRENCH), SPOIL, steps=STEPS)
+    return work.Work((0, 0, 0), ground, work.Trench(*TRENCH), SPOIL, steps=STEPS, notices=NOTICES)
 
 
 def controls(width, height):
-    return drags("excanim3", OPENING)(width, height) + [work_row("excanim3", rule(), STEPS)]
+    start, end, middle, _, depth = TRENCH
+    x = (start + end) / 2 - 1
+    looks = [("the heap", (SPOIL[0], SPOIL[2] * 0.3, SPOIL[1])), ("the trench", (x, ground(x, middle) - depth / 2, middle))]
+    return (drags("excanim3", OPENING)(width, height) + [work_row("excanim3", rule(), STEPS)]
+            + work_task("excanim3", rule(), OPENING, -math.pi / 2, 3, (HINTS, HELP_TOP), looks)(width, height))
 
 
 def scene(help=True):
@@ -51,12 +71,7 @@ def scene(help=True):
     dig = rule()
     nodes = [EXCAVATOR,
              navigation(),
-             viewpoint(*OPENING, "Общий вид"),
-             viewpoint((9, 6, 8), (1.5, 1.5, -1.5), "Экскаватор на склоне"),
-             viewpoint((2, 3.5, 14), (2, 2, 0), "Сбоку"),
-             viewpoint((-9, 6, 6), (2, 2, -1), "Сзади"),
-             viewpoint((4, 5, 6.5), (8.5, 0.8, -0.35), "Траншея"),
-             viewpoint((1, 20, 0.5), (1, 0, 0), "Сверху"),
+             *[viewpoint(*view) for view in VIEWS],
              *sky(),
              terrain(60, 50, 2, slope, EARTH, (-24, -30), 2)]
     stages = pit_stages(dig, PATCH, 0.5, EARTH)
@@ -75,7 +90,7 @@ def scene(help=True):
                      scale=(0.01, 0.01, 0.01), DEF="Heap")
     machine = digger()
     nodes += [sphere(radius * 0.45, (hx, 0, hz), dirt(), scale=(1.0, 0.5, 1.0)), heap, machine,
-              *heads_up(*OPENING, help_strip(HINTS, 0.11) if help else []),
+              *heads_up(*OPENING, [strip_switch(HINTS, [NOTICES.get(r) for r in work.REASONS], HELP_TOP, help)]),
               Node("TimeSensor", DEF="Tick", loop=True), dig.script()]
     return Scene("Тренажер экскаватора",
                  ["Свободная анимация: экскаватор роет траншею на склоне, управляется мышью."],
