@@ -377,7 +377,13 @@ def test_tooltips(session, binary):
                          f"{HINT_PAUSE} s")
         seen = time.monotonic()
         menu.sync()  # the tooltip drawn
-        pictures[name] = session.screenshot().region(tips[0]["geometry"])
+        # Drawn for good once two looks agree (under load a look can catch it half painted).
+        looks = [session.screenshot().region(tips[0]["geometry"])]
+        while len(looks) < 2 or looks[-1] != looks[-2]:
+            looks.append(session.screenshot().region(tips[0]["geometry"]))
+            if time.monotonic() - seen > HINT_SHOWN - slack:
+                break
+        pictures[name] = looks[-1]
         text = watch.text() if watch else HINTS[name]
         if text != HINTS[name]:
             wrong.append(f"{name}'s tooltip said {text!r}, not {HINTS[name]!r}")
