@@ -1,6 +1,7 @@
 #include "Converted.h"
 
 #include "Resampled.h"
+#include "StoredBitmap.h"
 #include "WideText.h"
 
 #include <algorithm>
@@ -33,38 +34,20 @@ TBitmap BitmapResource(const std::wstring& name)
                                                      IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
 }
 
-// How a picture's pixels are handed between GDI and the filter: 32 bits each, from the top.
-BITMAPINFO PixelFormat(int width, int height)
+// A filtered picture, written straight into the memory of a DIB section of 32 bits a pixel.
+TBitmap Filtered(const TStoredBitmap& large, SIZE size)
 {
     BITMAPINFO format{};
     format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biWidth = size.cx;
+    format.bmiHeader.biHeight = -size.cy; // from the top, as the filter writes
     format.bmiHeader.biPlanes = 1;
     format.bmiHeader.biBitCount = 32;
     format.bmiHeader.biCompression = BI_RGB;
-    return format;
-}
-
-TPixels PixelsOf(HBITMAP bitmap)
-{
-    const SIZE size = BitmapSize(bitmap);
-    TPixels pixels{static_cast<int>(size.cx), static_cast<int>(size.cy), {}};
-    pixels.Data.resize(static_cast<std::size_t>(pixels.Width) * pixels.Height);
-    BITMAPINFO format = PixelFormat(pixels.Width, pixels.Height);
-    const TWindowDC screen(nullptr);
-    ::GetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(pixels.Height), pixels.Data.data(),
-                &format, DIB_RGB_COLORS);
-    return pixels;
-}
-
-TBitmap BitmapOf(const TPixels& pixels)
-{
-    const BITMAPINFO format = PixelFormat(pixels.Width, pixels.Height);
     void* bits = nullptr;
     TBitmap bitmap(::CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (bits)
-        std::copy(pixels.Data.begin(), pixels.Data.end(), static_cast<std::uint32_t*>(bits));
+        ResampleInto(large.Rows(), size.cx, size.cy, static_cast<std::uint32_t*>(bits));
     return bitmap;
 }
 
@@ -97,17 +80,18 @@ TFont ToFont(const Layout::TFontSpec& style, TDpi dpi)
 
 TBitmap ToBitmap(std::string_view picture, TDpi dpi)
 {
+    // The stored sizes say which picture the density takes; only that one is made a bitmap.
     const std::wstring name = Wide(picture);
-    TBitmap drawn = BitmapResource(name);
-    const SIZE designed = BitmapSize(drawn.get());
+    const SIZE designed = TStoredBitmap(name).Size();
     const SIZE wanted = dpi.Scaled(designed);
     if (wanted.cx == designed.cx && wanted.cy == designed.cy)
-        return drawn;
-    TBitmap large = BitmapResource(name + L"_2x");
-    const SIZE largeSize = BitmapSize(large.get());
+        return BitmapResource(name);
+    const std::wstring largeName = name + L"_2x";
+    const TStoredBitmap large(largeName);
+    const SIZE largeSize = large.Size();
     if (wanted.cx == largeSize.cx && wanted.cy == largeSize.cy)
-        return large;
-    return BitmapOf(Resampled(PixelsOf(large.get()), wanted.cx, wanted.cy));
+        return BitmapResource(largeName);
+    return Filtered(large, wanted);
 }
 
 SIZE BitmapSize(HBITMAP bitmap)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -69,38 +70,105 @@ std::uint32_t Channel(std::int32_t sum)
     return static_cast<std::uint32_t>(std::clamp(sum >> PrecisionBits, 0, 255));
 }
 
-// One pass: along the rows to `size` pixels wide, or down the columns to `size` high.
-TPixels Pass(const TPixels& source, int size, bool alongRows)
+// Blue, green and red, the unused byte 0.
+constexpr int Channels = 3;
+
+// One pixel filtered from the source pixels `pixel(0)`, `pixel(1)`, ..., one for each weight.
+template <class TPixelAt>
+std::uint32_t Filtered(const std::vector<std::int32_t>& weights, TPixelAt pixel)
 {
-    const std::vector<TTaps> taps = TapsFor(alongRows ? source.Width : source.Height, size);
-    TPixels result{alongRows ? size : source.Width, alongRows ? source.Height : size, {}};
-    result.Data.resize(static_cast<std::size_t>(result.Width) * result.Height);
-    const std::ptrdiff_t next = alongRows ? 1 : source.Width;
-    auto out = result.Data.begin();
-    for (int y = 0; y < result.Height; ++y)
-        for (int x = 0; x < result.Width; ++x) {
-            const TTaps& pixel = taps[static_cast<std::size_t>(alongRows ? x : y)];
-            const std::ptrdiff_t start = alongRows ? std::ptrdiff_t{y} * source.Width + pixel.First
-                                                   : std::ptrdiff_t{pixel.First} * source.Width + x;
-            const std::uint32_t* from = source.Data.data() + start;
-            std::int32_t sums[4];
-            std::fill(std::begin(sums), std::end(sums), 1 << (PrecisionBits - 1)); // rounds
-            for (const std::int32_t weight : pixel.Weights) {
-                for (int channel = 0; channel < 4; ++channel)
-                    sums[channel] +=
-                        static_cast<std::int32_t>((*from >> (8 * channel)) & 0xFF) * weight;
-                from += next;
-            }
-            *out++ = Channel(sums[0]) | Channel(sums[1]) << 8 | Channel(sums[2]) << 16 |
-                     Channel(sums[3]) << 24;
-        }
-    return result;
+    std::int32_t sums[Channels];
+    std::fill(std::begin(sums), std::end(sums), 1 << (PrecisionBits - 1)); // rounds
+    for (std::size_t tap = 0; tap < weights.size(); ++tap) {
+        const std::uint32_t value = pixel(tap);
+        for (int channel = 0; channel < Channels; ++channel)
+            sums[channel] +=
+                static_cast<std::int32_t>((value >> (8 * channel)) & 0xFF) * weights[tap];
+    }
+    return Channel(sums[0]) | Channel(sums[1]) << 8 | Channel(sums[2]) << 16;
 }
+
+// The source's rows filtered along to the result's width, each filtered once, when first asked
+// for: in a ring just large enough for the rows one pixel of the columns' filter reads.
+class TFilteredRows
+{
+public:
+    TFilteredRows(const TPixelRows& source, int width, std::size_t kept)
+        : source_(source), width_(width),
+          taps_(width == source.Width ? std::vector<TTaps>{} : TapsFor(source.Width, width)),
+          sourceRow_(width == source.Width ? 0 : static_cast<std::size_t>(source.Width)),
+          ring_(kept * static_cast<std::size_t>(width)), kept_(kept)
+    {}
+
+    // Row y, filtered; rows are asked for from the top down, never one more than `kept` above the
+    // lowest asked for yet.
+    const std::uint32_t* Row(int y)
+    {
+        for (; made_ <= y; ++made_) {
+            std::uint32_t* row = At(made_);
+            if (taps_.empty()) {
+                source_.Read(made_, row);
+                continue;
+            }
+            source_.Read(made_, sourceRow_.data());
+            for (const TTaps& pixel : taps_) {
+                const std::uint32_t* from = sourceRow_.data() + pixel.First;
+                *row++ = Filtered(pixel.Weights, [from](std::size_t tap) { return from[tap]; });
+            }
+        }
+        return At(y);
+    }
+
+private:
+    std::uint32_t* At(int y) noexcept
+    {
+        return ring_.data() +
+               static_cast<std::size_t>(y) % kept_ * static_cast<std::size_t>(width_);
+    }
+
+    const TPixelRows& source_;
+    int width_;
+    std::vector<TTaps> taps_;
+    std::vector<std::uint32_t> sourceRow_;
+    std::vector<std::uint32_t> ring_;
+    std::size_t kept_;
+    int made_ = 0;
+};
 
 } // namespace
 
+void ResampleInto(const TPixelRows& source, int width, int height, std::uint32_t* out)
+{
+    const std::vector<TTaps> columns =
+        height == source.Height ? std::vector<TTaps>{} : TapsFor(source.Height, height);
+    std::size_t kept = 1;
+    for (const TTaps& pixel : columns)
+        kept = std::max(kept, pixel.Weights.size());
+    TFilteredRows rows(source, width, kept);
+    std::vector<const std::uint32_t*> reads(kept);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof *out;
+    for (int y = 0; y < height; ++y, out += width) {
+        if (columns.empty()) {
+            std::memcpy(out, rows.Row(y), rowBytes);
+            continue;
+        }
+        const TTaps& taps = columns[static_cast<std::size_t>(y)];
+        for (std::size_t tap = 0; tap < taps.Weights.size(); ++tap)
+            reads[tap] = rows.Row(taps.First + static_cast<int>(tap));
+        for (int x = 0; x < width; ++x)
+            out[x] = Filtered(taps.Weights, [&reads, x](std::size_t tap) { return reads[tap][x]; });
+    }
+}
+
 TPixels Resampled(const TPixels& source, int width, int height)
 {
-    const TPixels rows = width == source.Width ? source : Pass(source, width, true);
-    return height == source.Height ? rows : Pass(rows, height, false);
+    const TPixelRows rows{source.Width, source.Height, [&source](int y, std::uint32_t* row) {
+                              const auto from =
+                                  source.Data.begin() + std::ptrdiff_t{y} * source.Width;
+                              std::copy(from, from + source.Width, row);
+                          }};
+    TPixels result{width, height, {}};
+    result.Data.resize(static_cast<std::size_t>(width) * height);
+    ResampleInto(rows, width, height, result.Data.data());
+    return result;
 }
