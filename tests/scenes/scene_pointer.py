@@ -231,18 +231,8 @@ class Session:
         if extras:  # the status text counts the seconds: the picture never holds still
             time.sleep(3)
             return
-        if not settle:
-            return
-        previous = self.shot()
-        # Settling has a time of its own: on a busy machine the first frames trickle in.
-        deadline = time.monotonic() + 120
-        while time.monotonic() < deadline:
-            time.sleep(1)
-            current = self.shot()
-            if differing(previous, current, (WIDTH // 2, HEIGHT // 2), HEIGHT // 2) <= STILL:
-                return
-            previous = current
-        raise RuntimeError(f"the picture of {self.world} never settled")
+        if settle:  # on a busy machine the first frames trickle in
+            settled(self)
 
     def wait_for(self, condition, failure, seconds=90, running=True):
         """`running`: give up as soon as the player has ended."""
