@@ -211,8 +211,8 @@ class Session:
         self.shots = 0
 
     def start(self, extras=False, settle=True):
-        """Opens the world and waits until it is shown; `settle`: until two looks a second
-        apart agree (on a busy machine the first frames come late)."""
+        """Opens the world and waits until it is shown; `settle`: until two looks in a row
+        agree (on a busy machine the first frames come late)."""
         for attempt in range(1, self.player.STARTS + 1):
             self.stop_player()
             with open(self.player.console or os.devnull, "a") as console:
