@@ -381,6 +381,7 @@ def test_scale_1(scenario_at):
     spot = (REST[1][0] + 20, REST[1][1] + 10)
     tip = (spot[0], spot[1] + 20, 60, 8)  # where the tooltip opens, below the pointer
     # A busy machine may be slower to take the first shot than the tooltip is to open: try again.
+    unseen = None
     for attempt in range(5):
         if attempt:
             hover_shows_description(scenario)  # Image2's text, for Image1's to replace
@@ -396,14 +397,19 @@ def test_scale_1(scenario_at):
         # bring Image1's text to the panel: by the shot that shows the text, the hand is drawn.
         arrived = first_shot(scenario, lambda shot: scenario.pixels(PANEL, shot) != before, 10,
                              "moving onto Image1 did not change the panel within 10 s")
-        rested = first_shot(
-            scenario, lambda shot: scenario.pixels(tip, shot) != scenario.pixels(tip, bare), 10,
-            "resting on Image1, no tooltip showed within 10 s")
+        try:
+            rested = first_shot(
+                scenario, lambda shot: scenario.pixels(tip, shot) != scenario.pixels(tip, bare), 10,
+                "resting on Image1, no tooltip showed within 10 s")
+        except Failure as missed:
+            # Under load two shots can lie further apart than the tooltip stays: look again.
+            unseen = missed
+            continue
         if scenario.pixels(tip, arrived) == scenario.pixels(tip, bare) and \
                 cursor_mark(scenario, bare, arrived, spot):
             break  # the first shot came before the tooltip, the second one with it
     else:
-        raise Failure("could not see the pointer over Image1 both before and with its tooltip")
+        raise unseen or Failure("could not see the pointer over Image1 both before and with its tooltip")
     hand = cursor_mark(scenario, bare, arrived, spot)
     if not hand or cursor_mark(scenario, bare, rested, spot) != hand:
         raise Failure(f"once the tooltip was up the pointer over Image1 had another shape "
