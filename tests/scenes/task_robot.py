@@ -39,7 +39,6 @@ _spec.loader.exec_module(pointer)
 WIDTH, HEIGHT = pointer.WIDTH, pointer.HEIGHT
 PLAYERS = pointer.PLAYERS
 KEEP = os.environ.get("TASK_ROBOT_PICTURES")  # a folder to keep the pictures in, for a look
-SETTLE = 50  # pixels that may change between two looks at a still picture (see scene_pointer.py)
 
 
 def region(box, grow=(0, 0)):
@@ -78,19 +77,6 @@ def variant(world, workdir, name, notice=None, laid=False):
                    env={**os.environ, "LIBGL_ALWAYS_SOFTWARE": "1"}, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return picture
-
-
-def settle(player, deadline=120):
-    """The picture once two looks a second apart agree."""
-    previous = player.shot()
-    end = time.monotonic() + deadline
-    while time.monotonic() < end:
-        time.sleep(1)
-        current = player.shot()
-        if pointer.differing(previous, current, (WIDTH // 2, HEIGHT // 2), HEIGHT // 2) <= SETTLE:
-            return current
-        previous = current
-    raise RuntimeError("the picture never settled")
 
 
 def run_task(world, table, without=None, player_name="view3dscene"):
@@ -143,7 +129,7 @@ def run_task(world, table, without=None, player_name="view3dscene"):
                 player.xdotool("mousemove", x, y)
                 time.sleep(0.3)
                 player.xdotool("mousedown", 1, "sleep", step["hold"], "mouseup", 1)
-                picture = settle(player)
+                picture = pointer.settled(player)
                 said, off = "", 0
                 if "notice" in step:
                     # The notice the step ends on: waited for, the picture read again until it shows.
