@@ -229,10 +229,17 @@ TEST_F(TControls, ExitClosesOnAClickOnly)
     EXPECT_EQ(form_->Handle(), nullptr);
 }
 
-// Each control with a tooltip has it registered with its text; the others have none.
+// Each control with a tooltip has it registered with its text; the others have none. The
+// tooltips come once the window has shown, before the loop takes any pointer message.
 TEST_F(TControls, TooltipsCarryTheirTexts)
 {
-    const HWND tips = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr);
+    const auto tooltips = [] {
+        return ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr);
+    };
+    ASSERT_EQ(tooltips(), nullptr);
+    form_->Show(SW_SHOWNOACTIVATE);
+    Pump();
+    const HWND tips = tooltips();
     ASSERT_NE(tips, nullptr);
     const auto count = ::SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0);
     std::vector<std::pair<HWND, std::wstring>> tools;

@@ -1,16 +1,5 @@
 #include "Application.h"
 
-#include <commctrl.h>
-
-TApplication::TApplication()
-{
-    // The tooltip control lives in the common controls.
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_BAR_CLASSES;
-    ::InitCommonControlsEx(&controls);
-}
-
 void TApplication::Run()
 {
     MSG message;

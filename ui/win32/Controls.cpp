@@ -285,17 +285,36 @@ void TMemo::Paint(HDC dc) const
     }
 }
 
-THints::THints(HWND owner)
-    : owner_(owner), tips_(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner,
-                                             nullptr, ::GetModuleHandleW(nullptr), nullptr))
+THints::THints(HWND owner) : commonControls_(L"comctl32.dll"), owner_(owner)
 {
+    // The tooltip class is registered by the common controls when asked for.
+    const auto initialise =
+        commonControls_.Function<BOOL WINAPI(const INITCOMMONCONTROLSEX*)>("InitCommonControlsEx");
+    if (!initialise)
+        return;
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_BAR_CLASSES;
+    initialise(&controls);
+    tips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                              ::GetModuleHandleW(nullptr), nullptr);
+    if (!tips_)
+        return;
     ::SendMessageW(tips_, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(Layout::HintPauseMs, 0));
     ::SendMessageW(tips_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(Layout::HintHideMs, 0));
     for (HWND child = ::GetWindow(owner, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         if (const TControl* const control = TControl::FromHandle(child))
             Add(*control);
+}
+
+// The tooltip window goes before the DLL whose code it runs: it takes its subclassing of the
+// controls with it.
+THints::~THints()
+{
+    if (tips_ && ::IsWindow(tips_))
+        ::DestroyWindow(tips_);
 }
 
 void THints::Add(const TControl& control)

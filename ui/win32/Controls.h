@@ -6,6 +6,7 @@
 #include "Dpi.h"
 #include "Gdi.h"
 #include "Layout.h"
+#include "Library.h"
 #include "PanelView.h"
 #include "Window.h"
 
@@ -143,18 +144,25 @@ private:
 };
 
 // The tooltips of a window's controls, from the common controls, with the menu's timing.
-// The tooltip window is owned by the window and destroyed with it.
+// The common controls' DLL is loaded by the hints themselves, so that a window can show before
+// it loads; it stays loaded while the tooltip window lives. The tooltip window is owned by the
+// window and destroyed with it, or with the hints if they go first.
 class THints
 {
 public:
-    // Gives each control of `owner` the tooltip its record names, if any.
+    // Gives each control of `owner` the tooltip its record names, if any. Without the common
+    // controls the window has no tooltips, and works as before.
     explicit THints(HWND owner);
+    ~THints();
+    THints(const THints&) = delete;
+    THints& operator=(const THints&) = delete;
 
     HWND Handle() const noexcept { return tips_; }
 
 private:
     void Add(const TControl& control);
 
+    TLibrary commonControls_;
     HWND owner_;
-    HWND tips_;
+    HWND tips_ = nullptr;
 };

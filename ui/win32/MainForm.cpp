@@ -14,6 +14,9 @@ namespace {
 // the taskbar can still minimise it.
 constexpr DWORD FormStyle = WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX;
 
+// Posted to the window by itself once it has shown: time to make its tooltips.
+constexpr UINT WM_MAKEHINTS = WM_APP + 1;
+
 // Where the window first shows: centred on the whole screen, at its density.
 TBounds CentredOnScreen(TDpi dpi)
 {
@@ -37,7 +40,7 @@ TMainForm::TMainForm(TDesktop& desktop, TDpi dpi)
       bground(Layout::Background, Handle(), dpi), Exit(Layout::ExitButton, Handle(), dpi),
       Image1(CreateThumbnail(1, dpi)), Image2(CreateThumbnail(2, dpi)),
       Image3(CreateThumbnail(3, dpi)), Image4(CreateThumbnail(4, dpi)),
-      Memo1(Layout::Panel, Handle(), dpi), handlers_(*this, Memo1, desktop), hints_(Handle())
+      Memo1(Layout::Panel, Handle(), dpi), handlers_(*this, Memo1, desktop)
 {
     // Where the monitor the window came up on has a density other than the system's.
     const TDpi shown = TDpi::OfWindow(Handle());
@@ -66,6 +69,10 @@ void TMainForm::Show(int showCommand)
 {
     ::ShowWindow(Handle(), showCommand);
     ::UpdateWindow(Handle());
+    // The tooltips load the common controls, which takes a good part of the start-up: they come
+    // after the first frame, and before any pointer message, which the loop takes after posted
+    // ones.
+    ::PostMessageW(Handle(), WM_MAKEHINTS, 0, 0);
 }
 
 LRESULT TMainForm::Message(UINT message, WPARAM wParam, LPARAM lParam)
@@ -93,6 +100,10 @@ LRESULT TMainForm::Message(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_COMMAND:
         Raise(reinterpret_cast<HWND>(lParam), static_cast<Layout::TControlEvent>(HIWORD(wParam)));
+        return 0;
+    case WM_MAKEHINTS:
+        if (!hints_)
+            hints_.emplace(Handle());
         return 0;
     case WM_DESTROY:
         // The main window is closed: the loop ends.

@@ -4,6 +4,7 @@
 #include "FormHandlers.h"
 #include "Window.h"
 
+#include <optional>
 #include <windows.h>
 
 // The menu's one window: background, four thumbnails, the description panel and a close button.
@@ -44,5 +45,6 @@ private:
     void Raise(HWND control, Layout::TControlEvent event);
 
     TFormHandlers handlers_;
-    THints hints_;
+    // Made once the first frame is drawn (see Show).
+    std::optional<THints> hints_;
 };

@@ -72,20 +72,46 @@ std::uint32_t Channel(std::int32_t sum)
 
 // Blue, green and red, the unused byte 0.
 constexpr int Channels = 3;
+// Added to each sum before it is shifted down, so that the shift rounds.
+constexpr std::int32_t Rounding = 1 << (PrecisionBits - 1);
 
-// One pixel filtered from the source pixels `pixel(0)`, `pixel(1)`, ..., one for each weight.
-template <class TPixelAt>
-std::uint32_t Filtered(const std::vector<std::int32_t>& weights, TPixelAt pixel)
+// One pixel filtered from the source pixels from `from` on, one for each weight. The four
+// channels are summed side by side, as one vector where the processor has them.
+std::uint32_t Filtered(const std::vector<std::int32_t>& weights, const std::uint32_t* from)
 {
-    std::int32_t sums[Channels];
-    std::fill(std::begin(sums), std::end(sums), 1 << (PrecisionBits - 1)); // rounds
+    std::int32_t sums[4] = {Rounding, Rounding, Rounding, Rounding};
     for (std::size_t tap = 0; tap < weights.size(); ++tap) {
-        const std::uint32_t value = pixel(tap);
-        for (int channel = 0; channel < Channels; ++channel)
-            sums[channel] +=
-                static_cast<std::int32_t>((value >> (8 * channel)) & 0xFF) * weights[tap];
+        const std::uint32_t value = from[tap];
+        const std::int32_t weight = weights[tap];
+        for (int channel = 0; channel < 4; ++channel)
+            sums[channel] += static_cast<std::int32_t>((value >> (8 * channel)) & 0xFF) * weight;
     }
     return Channel(sums[0]) | Channel(sums[1]) << 8 | Channel(sums[2]) << 16;
+}
+
+// One row of the result from the filtered rows its taps read: each channel summed tap by tap
+// along the whole row, so that the compiler can work on many pixels at once. `sums` holds
+// Channels * width.
+void FilterColumns(const TTaps& taps, const std::uint32_t* const* reads, int width,
+                   std::int32_t* sums, std::uint32_t* out)
+{
+    const std::size_t count = static_cast<std::size_t>(width);
+    std::fill(sums, sums + Channels * count, Rounding);
+    std::int32_t* const blue = sums;
+    std::int32_t* const green = sums + count;
+    std::int32_t* const red = sums + 2 * count;
+    for (std::size_t tap = 0; tap < taps.Weights.size(); ++tap) {
+        const std::uint32_t* const row = reads[tap];
+        const std::int32_t weight = taps.Weights[tap];
+        for (std::size_t x = 0; x < count; ++x) {
+            const std::uint32_t value = row[x];
+            blue[x] += static_cast<std::int32_t>(value & 0xFF) * weight;
+            green[x] += static_cast<std::int32_t>((value >> 8) & 0xFF) * weight;
+            red[x] += static_cast<std::int32_t>((value >> 16) & 0xFF) * weight;
+        }
+    }
+    for (std::size_t x = 0; x < count; ++x)
+        out[x] = Channel(blue[x]) | Channel(green[x]) << 8 | Channel(red[x]) << 16;
 }
 
 // The source's rows filtered along to the result's width, each filtered once, when first asked
@@ -112,8 +138,7 @@ public:
             }
             source_.Read(made_, sourceRow_.data());
             for (const TTaps& pixel : taps_) {
-                const std::uint32_t* from = sourceRow_.data() + pixel.First;
-                *row++ = Filtered(pixel.Weights, [from](std::size_t tap) { return from[tap]; });
+                *row++ = Filtered(pixel.Weights, sourceRow_.data() + pixel.First);
             }
         }
         return At(y);
@@ -146,6 +171,7 @@ void ResampleInto(const TPixelRows& source, int width, int height, std::uint32_t
         kept = std::max(kept, pixel.Weights.size());
     TFilteredRows rows(source, width, kept);
     std::vector<const std::uint32_t*> reads(kept);
+    std::vector<std::int32_t> sums(static_cast<std::size_t>(Channels) * width);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof *out;
     for (int y = 0; y < height; ++y, out += width) {
         if (columns.empty()) {
@@ -155,8 +181,7 @@ void ResampleInto(const TPixelRows& source, int width, int height, std::uint32_t
         const TTaps& taps = columns[static_cast<std::size_t>(y)];
         for (std::size_t tap = 0; tap < taps.Weights.size(); ++tap)
             reads[tap] = rows.Row(taps.First + static_cast<int>(tap));
-        for (int x = 0; x < width; ++x)
-            out[x] = Filtered(taps.Weights, [&reads, x](std::size_t tap) { return reads[tap][x]; });
+        FilterColumns(taps, reads.data(), width, sums.data(), out);
     }
 }
 
