@@ -53,6 +53,7 @@ def simulators_work():
                             f"load {env['bed']:.2f}, bucket {'full' if env['full'] > 0.5 else 'empty'}")
         problems += [f"{world}: {p}" for p in stops_at_the_ground(rule)]
         problems += [f"{world}: {p}" for p in any_speed(rule)]
+        problems += [f"{world}: {p}" for p in whole_turns(rule)]
         problems += notices(world, rule)
         problems += [f"{world}: {p}" for p in random_walk(rule, random.Random(world))]
         problems += [f"{world}: {p}" for p in truck_kept_clear(rule)]
@@ -101,6 +102,19 @@ def any_speed(rule):
                             f"{'full' if env['full'] else 'empty'} and the load {env['bed']:.2f}")
     if len(set(ends.values())) > 1:
         problems.append(f"the same drags end differently at different speeds: {ends}")
+    return problems
+
+
+def whole_turns(rule):
+    """A sensor's turn that comes a whole turn off, as a player may give one just below nothing
+    (6.279 about 0 1 0 for -0.004), moves the joint by the turn meant, not to a limit."""
+    problems = []
+    for given, meant in [((0, 1, 0, 2 * math.pi - 0.004), -0.004), ((0, -1, 0, 2 * math.pi - 0.3), 0.3),
+                         ((0, 1, 0, 0.2), 0.2)]:
+        env = rule.settle(rule.request(rule.fields()), boom=0.0)
+        env = rule.settle(rule.script().run("boomDragged", env, given))
+        if abs(env["b"] - meant) > 1e-3:
+            problems.append(f"a drag that turns the level boom by {given} takes it to {env['b']:.3f}, not {meant}")
     return problems
 
 

@@ -16,7 +16,7 @@ run the Python printout of the same statements (`Work.request`).
 from model import excavator, truck as truck_model
 from script.node import Script
 from script.tree import (Assign, Int, Name, Part, When, angle_of, both, choose, cos, either, fabs, fmax, fmin,
-                         negate, sin, turn_y, vector)
+                         nearest_turn, negate, sin, turn_y, vector)
 from vrml.nodes import Route
 
 # The bucket counts as curled (it holds earth) below this pitch against the ground, and as
@@ -361,7 +361,7 @@ class Work:
         for joint in JOINTS:
             f = FIELD[joint]
             kind = "SFVec3f" if joint == "travel" else "SFRotation"
-            value = Part("value", "x") if joint == "travel" else angle_of("value")
+            value = Part("value", "x") if joint == "travel" else nearest_turn(angle_of("value"), Name(f))
             lo, hi = excavator.LIMITS[joint]
             work.event_in(kind, f"{joint}Dragged", Assign("c" + f, fmax(lo, fmin(hi, value))), Assign("fresh", 1))
             work.event_out(kind, f"{joint}Pose")

@@ -232,6 +232,14 @@ def angle_of(name):
     return Part(name, "angle") * Part(name, "y")
 
 
+def nearest_turn(angle, near):
+    """The angle, or it a whole turn less or more, whichever lies nearest `near`: an SFRotation
+    carries no whole turns, and a player may give a turn of -0.004 about 0 1 0 as 6.279 about it
+    (or about 0 -1 0), which a joint's limits would take for a pull far past its end."""
+    return choose(angle - near > math.pi, angle - 2 * math.pi,
+                  choose(angle - near < -math.pi, angle + 2 * math.pi, angle))
+
+
 class Assign:
     def __init__(self, name, value):
         self.name, self.value = name, value
