@@ -268,9 +268,7 @@ for (const world of worlds) {
         }, null, { timeout: 120000, polling: 100 });
         const frames = () => page.evaluate(() => new Promise(resolve =>
             requestAnimationFrame(() => requestAnimationFrame(resolve))));
-        let wrong = null;
-        for (const [i, action] of row.task.entries()) {
-            const [x, y] = action.press, [tx, ty] = action.to;
+        const drag = async ([x, y], [tx, ty]) => {
             // The player picks what is under the pointer as it draws a frame: each move waits
             // for two frames drawn, however slowly (else a press takes hold where the
             // pointer was before, and the drag jumps).
@@ -286,7 +284,40 @@ for (const world of worlds) {
             }
             await page.mouse.up();
             await settled();
-            const seen = await work();
+        };
+        // Which of the pose's angles each part's drag turns.
+        const turns = { cab: ["swing", 0], boom: ["boom", 1], stick: ["stick", 2], bucket: ["bucket", 3] };
+        let wrong = null;
+        let seen = await work();
+        for (const [i, action] of row.task.entries()) {
+            const [joint, index] = turns[action.part];
+            const from = seen.pose[index], planned = action.pose[joint];
+            await drag(action.press, action.to);
+            seen = await work();
+            // The plan's whole pixels leave a joint a little off its planned pose, and a later
+            // press may then miss its part by a pixel or two: as a user who watches the machine
+            // would, the robot aims again a few pixels off where a press turned nothing, the
+            // drag the same...
+            const asked = Math.abs(planned - from) > 1e-3;
+            for (const [dx, dy] of [[0, 3], [0, -3], [3, 0], [-3, 0], [3, 3], [-3, -3], [3, -3], [-3, 3]]) {
+                if (!asked || Math.abs(seen.pose[index] - from) > 1e-4)
+                    break;
+                if (process.env.TASK_STEPS)
+                    console.log(`    ${action.part} at ${JSON.stringify(action.press)} did not turn: again ${dx},${dy} off`);
+                await drag([action.press[0] + dx, action.press[1] + dy], [action.to[0] + dx, action.to[1] + dy]);
+                seen = await work();
+            }
+            // ...and where a drag left the joint well off the plan, it drags the part on from
+            // where the held point now shows (along the drag, as far as the joint got) to where
+            // the plan wanted it, up to three times.
+            for (let again = 0; again < 3 && asked && Math.abs(seen.pose[index] - planned) > 0.05; again++) {
+                const got = (seen.pose[index] - from) / (planned - from);
+                const held = action.press.map((p, k) => Math.round(p + (action.to[k] - p) * got));
+                if (process.env.TASK_STEPS)
+                    console.log(`    ${action.part} again from ${JSON.stringify(held)}: it stopped at ${seen.pose[index]}`);
+                await drag(held, action.to);
+                seen = await work();
+            }
             const got = [seen.full, seen.bed, seen.stage];
             if (process.env.TASK_STEPS)
                 console.log(`    ${action.part} ${JSON.stringify(action.press)} to ${JSON.stringify(action.to)}: ` +
