@@ -359,7 +359,13 @@ def test_tooltips(session, binary):
     settle(menu)
     pictures, wrong, timings = {}, [], []
     slack = 0.3  # for the display's and the toolkit's own delays
-    for name, rect in POINTED.items():
+    # A control whose tooltip never held still for two looks (on a starved machine a look can
+    # take most of the time it shows) is shown again after the others, up to three times.
+    showings = {name: 0 for name in POINTED}
+    queue = list(POINTED.items())
+    while queue:
+        name, rect = queue.pop(0)
+        showings[name] += 1
         # A tooltip hidden a moment ago makes the next one show at once: the pointer rests on
         # the background first until that has passed (part of the input, as a user's pause).
         menu.move(*BACKGROUND)
@@ -383,7 +389,12 @@ def test_tooltips(session, binary):
             looks.append(session.screenshot().region(tips[0]["geometry"]))
             if time.monotonic() - seen > HINT_SHOWN - slack:
                 break
-        pictures[name] = looks[-1]
+        if len(looks) >= 2 and looks[-1] == looks[-2]:
+            pictures[name] = looks[-1]
+        elif showings[name] < 3:
+            queue.append((name, rect))
+        else:
+            wrong.append(f"{name}'s tooltip never looked the same twice in three showings")
         text = watch.text() if watch else HINTS[name]
         if text != HINTS[name]:
             wrong.append(f"{name}'s tooltip said {text!r}, not {HINTS[name]!r}")
@@ -397,11 +408,12 @@ def test_tooltips(session, binary):
         menu.require_alive(f"after {name}'s tooltip")
         timings.append(f"{name} {shown_after - moved:.1f}-{shown_by - moved:.1f}/"
                        f"{shortest:.1f}-{longest:.1f}")
-    if pictures["Image2"] != pictures["Image4"]:
-        wrong.append("the tooltips of Image2 and Image4, which say the same, looked different")
-    others = [pictures[name] for name in ("Exit", "Image1", "Image2", "Image3")]
-    if len(set(others)) != len(others):
-        wrong.append("tooltips that say different things looked alike")
+    if len(pictures) == len(POINTED):
+        if pictures["Image2"] != pictures["Image4"]:
+            wrong.append("the tooltips of Image2 and Image4, which say the same, looked different")
+        others = [pictures[name] for name in ("Exit", "Image1", "Image2", "Image3")]
+        if len(set(others)) != len(others):
+            wrong.append("tooltips that say different things looked alike")
     if wrong:
         raise Failure("; ".join(wrong))
     finish(menu)

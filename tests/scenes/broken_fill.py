@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes copies of the simulators' worlds whose work script never fills the bucket (its curl
 thresholds out of reach), for the task robots to fail on: a robot that passes these checks
-nothing.
+nothing. Like probe_worlds.py's, they write their state to view3dscene's log.
 Usage: broken_fill.py TOOLS_SCENES_DIR OUT_DIR"""
 import pathlib
 import sys
+
+from probe_worlds import probed
 
 sys.path.insert(0, sys.argv[1])
 from rules import work  # noqa: E402
@@ -16,4 +18,4 @@ out = pathlib.Path(sys.argv[2])
 out.mkdir(parents=True, exist_ok=True)
 for world in WORLDS:
     if world.controls:
-        (out / f"{world.name}.wrl").write_text(write(world.module.scene()), encoding="utf-8")
+        (out / f"{world.name}.wrl").write_text(probed(write(world.module.scene())), encoding="utf-8")

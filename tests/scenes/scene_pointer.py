@@ -16,7 +16,9 @@ task WORLD.wrl CONTROLS.json
     it (drags on the machine, a click on the truck), each drag followed by a wait until the
     picture holds still; then the earth must show where the table says (the bed or the heap,
     the deeper pit: the picture there changed, the machine back at its opening pose), and a
-    truck sent off must come back empty (its bed as it was at the start).
+    truck sent off must come back empty (its bed as it was at the start). On a world that
+    writes its work script's state to the log (probe_worlds.py), each drag is aimed from the
+    pose the machine is in, and after each the bucket, the load and the pit must be the plan's.
 viewpoints WORLD.wrl
     Steps through every viewpoint with Page Down (a viewpoint named in letters view3dscene's
     font lacks logs "missing glyph").
@@ -38,6 +40,13 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import probe_worlds
+
+# The generator's own model of the machine and the worlds' opening views, for the task robot to
+# aim from the pose the world says it is in.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools" / "scenes"))
+from worlds import WORLDS, simulator  # noqa: E402
 
 # The picture the controls table is made for: each player's 3D view is this size at the
 # screen's top-left corner.
@@ -128,6 +137,16 @@ class View3dscene:
 
     def _log_text(self):
         return self.log.read_text(errors="replace") if self.log.exists() else ""
+
+    def state(self):
+        """What a world from probe_worlds.py last wrote of its work script's state (its FIELDS
+        by name), or None where it writes nothing."""
+        said = "CastleScript: Writeln: pose "
+        lines = [line for line in self._log_text().splitlines() if said in line]
+        if not lines:
+            return None
+        values = [float(v) for v in lines[-1].split(said, 1)[1].split()]
+        return dict(zip(probe_worlds.FIELDS, values)) if len(values) == len(probe_worlds.FIELDS) else None
 
 
 class FreeWRL:
@@ -384,6 +403,48 @@ def keep_shots(session, shots):
             shutil.copy(path, pathlib.Path(os.environ["TASK_SHOTS"]) / f"{pathlib.Path(session.world).stem}-{name}.png")
 
 
+# Which of the work script's angles each part's drag turns.
+TURNS = {"cab": ("swing", "s"), "boom": ("boom", "b"), "stick": ("stick", "k"), "bucket": ("bucket", "u")}
+# Where a press turned nothing: the same drag from a few pixels off, in this order.
+AIMS = [(0, 3), (0, -3), (3, 0), (-3, 0), (3, 3), (-3, -3), (3, -3), (-3, 3)]
+# Radians a drag may leave a joint from the plan's pose before it is dragged on: a pixel turns
+# the cab by some 0.03 and the small, far bucket by some 0.05; the dump and the dig area are
+# wider than that.
+OFF_PLAN = {"cab": 0.06, "boom": 0.03, "stick": 0.03, "bucket": 0.08}
+PAST_LIMIT = 0.15  # radians a drag to a joint's limit aims beyond it
+
+
+def aim_at(joint, planned):
+    """Where a drag aims for the joint to end at `planned`: past its limit where it is one (it
+    then stops there, however far the pointer goes), else at it."""
+    low, high = simulator.excavator.LIMITS[joint]
+    return low - PAST_LIMIT if planned <= low + 1e-6 else high + PAST_LIMIT if planned >= high - 1e-6 else planned
+
+
+def opening(world):
+    """The world's opening view (eye, target), as the generator made it."""
+    name = pathlib.Path(world).stem
+    return next(w.module.OPENING for w in WORLDS if w.name == name)
+
+
+def drag(session, press, to):
+    act(session, {"press": press, "drag": [t - p for t, p in zip(to, press)]})
+
+
+def script_state(session):
+    """The work script's state once it has settled the last drag, from a world that writes it
+    (probe_worlds.py); None from one that does not."""
+    if session.player.state() is None:
+        return None
+    state = {}
+
+    def taken():
+        state.update(session.player.state() or {})
+        return state.get("fresh", 0) > 0.5
+    session.wait_for(taken, "left a drag unsettled")
+    return state
+
+
 def check_task(session, table):
     # The crane's task row (no `looks`) is task_robot.py's.
     rows = table_rows(session.world, table, "looks")
@@ -393,9 +454,52 @@ def check_task(session, table):
     row, problems = rows[0], []
     session.start()
     before = session.shot()
+    state = script_state(session)
+    # How far the last good drag of each part turned its joint for the turn it aimed at: a
+    # player's wheel may turn a little less or more than the point held suggests, and the next
+    # drag of that part aims as much further.
+    gains = {}
     for n, action in enumerate(row["task"], 1):
-        act(session, {"press": action["press"], "drag": [t - p for t, p in zip(action["to"], action["press"])]})
-        now = settled(session)
+        joint, field = TURNS[action["part"]]
+        planned = action["pose"][joint]
+        press, to = action["press"], action["to"]
+        # Where the world says its state, the robot drags as a user who watches the machine
+        # would: from where the part shows now, not where the plan expected it (the plan's whole
+        # pixels leave a joint a little off, and a later press would miss its part), and on
+        # again where a drag left the joint well off the plan, up to three times; where a press
+        # turned nothing it aims again a few pixels off.
+        for attempt in range(4):
+            if state is not None:
+                now_pose = action["pose"] | {j: state[f] for j, f in TURNS.values()}
+                if attempt and abs(state[field] - planned) <= OFF_PLAN[action["part"]]:
+                    break
+                target = aim_at(joint, planned)
+                if target == planned:
+                    target = state[field] + (planned - state[field]) / gains.get(action["part"], 1.0)
+                press, to = simulator.grip_drag(opening(session.world), action["part"], now_pose, target, WIDTH, HEIGHT)
+            before_drag = state
+            drag(session, press, to)
+            now = settled(session)
+            state = script_state(session)
+            if state is None:
+                break
+            def unturned():
+                return all(abs(state[f] - before_drag[f]) < 1e-4 for _, f in TURNS.values())
+            # Learnt from drags aimed within the joint's range and long enough to tell.
+            aimed = target - before_drag[field]
+            if aim_at(joint, planned) == planned and abs(aimed) > 0.2:
+                turned = (state[field] - before_drag[field]) / aimed
+                if 0.5 < turned < 1.5:
+                    gains[action["part"]] = turned
+            for dx, dy in AIMS if abs(planned - before_drag[field]) > 1e-3 else []:
+                if not unturned():
+                    break
+                print(f"step {n}, the {action['part']} at {press} did not turn: again {dx},{dy} off")
+                drag(session, [press[0] + dx, press[1] + dy], [to[0] + dx, to[1] + dy])
+                now = settled(session)
+                state = script_state(session)
+            if abs(state[field] - planned) > OFF_PLAN[action["part"]]:
+                print(f"step {n}, the {action['part']} stopped at {state[field]:.3f} of {planned:.3f}")
         keep_shots(session, [(n, now)])
         # A press that misses the part turns the view: the rest would miss too.
         edges = edges_moved(before, now)
@@ -403,6 +507,14 @@ def check_task(session, table):
             problems.append(f"step {n}, the {action['part']} at {action['press']}: the view turned "
                             f"({edges} pixels changed at the edges)")
             break
+        # Bucket full, the load, the pit's stage: as the rule run in Python has them.
+        if state is not None:
+            got = [state["full"], state["bed"], state["stage"]]
+            if any(abs(g - e) > 0.005 for g, e in zip(got, action["expect"])):
+                pose = {j: round(state[f], 3) for j, f in TURNS.values()}
+                problems.append(f"step {n} ({action['part']} {action['press']} to {action['to']}): bucket, load, "
+                                f"pit {got}, pose {pose} -- expected {action['expect']}, pose {action['pose']}")
+                break
     done = settled(session)
     print(f"{n} of {len(row['task'])} drags done")
     keep_shots(session, [("before", before), ("done", done)])

@@ -114,6 +114,35 @@ GRIPS = {"boom": ("boom", (2.3, 2.1), excavator.BOOM_HALF_WIDTH),
 SWING_STEP = 1.6
 
 
+def grip_drag(opening, part, pose, target, width, height):
+    """Where a press takes hold of a part of the machine at `pose` (a joint's name, or 'cab',
+    which turns the swing) and where the pointer must go for its joint to get to `target`:
+    pixels of a width x height view from `opening` (eye, target). The point held stays under
+    the pointer: every sensor turns its joint like a wheel. The boom, stick and bucket are held
+    on the side facing the eye; the cab at the roof point most squarely towards the eye before
+    and after the turn (one of at most SWING_STEP)."""
+    def seen(point):
+        return [round(c) for c in project(*opening, point, width, height, FIELD_OF_VIEW)]
+    eye = opening[0]
+    if part == "cab":
+        best = None
+        for x0, x1, z0, z1, y in excavator.ROOFS:
+            for i in range(5):
+                for k in range(5):
+                    point = (x0 + (x1 - x0) * i / 4, y, z0 + (z1 - z0) * k / 4)
+                    ends = [excavator.part_point("upper", point, pose | {"swing": a}) for a in (pose["swing"], target)]
+                    score = min(towards(end, eye) for end in ends)
+                    if best is None or score > best[0]:
+                        best = (score, ends)
+        return seen(best[1][0]), seen(best[1][1])
+    frame, point, half = GRIPS[part]
+    # The point on the side of the part that faces the eye.
+    sides = [excavator.part_point(frame, (*point[:2], z), pose) for z in (-half, half)]
+    held = (*point[:2], half if math.dist(sides[1], eye) < math.dist(sides[0], eye) else -half)
+    return (seen(excavator.part_point(frame, held, pose)),
+            seen(excavator.part_point(frame, held, pose | {part: target})))
+
+
 def work_task(world, rule, opening, dump_swing, buckets, strip, looks, truck=None):
     """The task robot's row: the whole job done from the opening view by drags on the machine
     (and a click on the truck), each a press where a part shows and a drag to where the point
@@ -129,7 +158,6 @@ def work_task(world, rule, opening, dump_swing, buckets, strip, looks, truck=Non
     of the window's edges, of the strip and of the bottom eighth (FreeWRL's tool bar)."""
     def rows(width, height):
         seen = lambda point: [round(c) for c in project(*opening, point, width, height, FIELD_OF_VIEW)]
-        eye = opening[0]
         env = rule.request(rule.fields())
         actions = []
 
@@ -142,12 +170,6 @@ def work_task(world, rule, opening, dump_swing, buckets, strip, looks, truck=Non
             return (pixel and 8 <= pixel[0] <= width - 8 and 8 <= pixel[1] <= height * 7 / 8 - 4
                     and not (left - 4 <= pixel[0] <= right + 4 and top - 4 <= pixel[1] <= bottom + 4))
 
-        def facing(frame, point, half):
-            """The point on the side of the part that faces the eye."""
-            now = pose()
-            sides = [excavator.part_point(frame, (*point[:2], z), now) for z in (-half, half)]
-            return (*point[:2], half) if math.dist(sides[1], eye) < math.dist(sides[0], eye) else (*point[:2], -half)
-
         def record(part, press, to):
             actions.append({"part": part, "press": press, "to": to,
                             "expect": [env["full"], round(env["bed"], 4), env["stage"]],
@@ -155,11 +177,7 @@ def work_task(world, rule, opening, dump_swing, buckets, strip, looks, truck=Non
 
         def turn(joint, target):
             nonlocal env
-            frame, point, half = GRIPS[joint]
-            held = facing(frame, point, half)
-            before, after = pose(), pose() | {joint: target}
-            press = seen(excavator.part_point(frame, held, before))
-            to = seen(excavator.part_point(frame, held, after))
+            press, to = grip_drag(opening, joint, pose(), target, width, height)
             if not inside(press) or not inside(to):
                 raise ValueError(f"{world}: the drag of the {joint} to {target:.2f} leaves the window: {press} to {to}")
             env = rule.settle(env, **{joint: target})
@@ -170,35 +188,30 @@ def work_task(world, rule, opening, dump_swing, buckets, strip, looks, truck=Non
             while abs(target - env["s"]) > 1e-6:
                 start = env["s"]
                 step = max(-SWING_STEP, min(SWING_STEP, target - start))
-                # The roof point most squarely towards the eye before and after the turn.
-                best = None
-                for x0, x1, z0, z1, y in excavator.ROOFS:
-                    for i in range(5):
-                        for k in range(5):
-                            point = (x0 + (x1 - x0) * i / 4, y, z0 + (z1 - z0) * k / 4)
-                            ends = [excavator.part_point("upper", point, pose() | {"swing": a})
-                                    for a in (start, start + step)]
-                            score = min(towards(end, eye) for end in ends)
-                            if best is None or score > best[0]:
-                                best = (score, ends)
-                press, to = seen(best[1][0]), seen(best[1][1])
+                press, to = grip_drag(opening, "cab", pose(), start + step, width, height)
                 if not inside(press) or not inside(to):
                     raise ValueError(f"{world}: the cab's turn to {start + step:.2f} leaves the window: {press} to {to}")
                 env = rule.settle(env, swing=start + step)
                 record("cab", press, to)
 
         # Each bucket: the boom down until the teeth touch, the bucket curled all the way, the
-        # boom up, the cab round over the dump, the bucket opened, the cab back.
+        # boom up, the cab round over the dump, the bucket opened and curled in again (open or
+        # level, it sweeps through the truck's cab on the way back), the cab back, the bucket
+        # opened for the next bite.
         # The stick in a little: the bucket then hangs over the bed when swung round.
         turn("stick", RAISED_POSE["stick"])
-        for _ in range(buckets):
+        for n in range(buckets):
+            if n:
+                turn("bucket", work.OPENING["bucket"])
             turn("boom", excavator.LIMITS["boom"][0])
             turn("bucket", excavator.LIMITS["bucket"][0])
             turn("boom", RAISED_POSE["boom"])
             swing(dump_swing)
             turn("bucket", excavator.LIMITS["bucket"][1])
+            turn("bucket", excavator.LIMITS["bucket"][0])
             swing(0.0)
         # The arm as it opened: the picture as it was but for the work done.
+        turn("bucket", work.OPENING["bucket"])
         turn("boom", work.OPENING["boom"])
         turn("stick", work.OPENING["stick"])
         out = {"world": world, "control": "task", "task": actions,
