@@ -64,6 +64,7 @@ MISSES = [{"control": "ground", "press": [30, HEIGHT - 80], "drag": [0, -200]}] 
 # with no input. More than this many is the picture moving.
 STILL = 50
 SKIPPED = 77  # the tests' SKIP_RETURN_CODE
+LOG_TAIL = 4096  # bytes of view3dscene's log read for a probe world's last state line
 MESSAGE_LINES = 20  # of the player's messages, shown
 
 
@@ -142,7 +143,13 @@ class View3dscene:
         """What a world from probe_worlds.py last wrote of its work script's state (its FIELDS
         by name), or None where it writes nothing."""
         said = "CastleScript: Writeln: pose "
-        lines = [line for line in self._log_text().splitlines() if said in line]
+        if not self.log.exists():
+            return None
+        # Only the log's end: it grows by a line a frame, and this is asked many times a step.
+        with self.log.open("rb") as log:
+            log.seek(max(0, log.seek(0, os.SEEK_END) - LOG_TAIL))
+            tail = log.read().decode(errors="replace")
+        lines = [line for line in tail.splitlines()[1:] if said in line]
         if not lines:
             return None
         values = [float(v) for v in lines[-1].split(said, 1)[1].split()]
