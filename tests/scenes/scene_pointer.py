@@ -547,6 +547,7 @@ def check_task(session, table):
                 print("the truck went off and came back empty")
                 break
         else:
+            keep_shots(session, [("trip", now)])
             problems.append("the truck did not go off" if not left else "the truck did not come back empty")
     for line in problems:
         print(f"{session.world}: {line}")

@@ -320,7 +320,10 @@ def drive(path, start, top, wheel, backwards=False):
 # bucket), on the heap, on the dump place.
 BUCKET_CURLED = -1.3  # the bucket's turn (boom + stick + bucket) holding its load
 BUCKET_OPEN = 0.4  # opened over the bed or the heap: the load has slid out
-BED_STEPS = [(EMPTY,) * 3, (0.75, 0.68, 0.65), (0.9, 0.86, 0.86), (1.0, 1.0, 1.0)]
+# Three buckets fill the bed level with its walls: the bucket, held as high as the arm reaches
+# over the bed's middle and opened, comes down to some 2 m, below a heaped load's top.
+LOADED = 2 / 3  # of a heaped bed
+BED_STEPS = [(EMPTY,) * 3] + [truck.load_scale(LOADED * buckets / 3) for buckets in (1, 2, 3)]
 GRAVITY = 9.81
 
 
@@ -334,8 +337,7 @@ def world_truck_point(place, heading, point):
 def bed_top(step):
     """Where the earth in the parked truck's bed is highest after `step` buckets (world x, y, z)."""
     x, _, z = world_truck_point(TRUCK_PARK, PI, (truck.BED_HINGE[0] + truck.LOAD_MIDDLE[0], 0, 0))
-    floor = truck.BED_HINGE[1] + truck.LOAD_MIDDLE[1]
-    return (x, floor + (truck.LOAD_SIZE[1] * BED_STEPS[step][1] if step else 0.0), z)
+    return (x, truck.load_top(LOADED * step / 3), z)
 
 
 def holding(point, attitude):

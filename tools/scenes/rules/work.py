@@ -115,14 +115,19 @@ class Truck:
         (x0, x1), (z0, z1) = truck_model.BED["x"], truck_model.BED["z"]
         return (self.place[0] + (x0 + x1) / 2, self.place[2] + (z0 + z1) / 2, (x1 - x0) / 2, (z1 - z0) / 2)
 
+    def in_bed(self, px, pz, drive):
+        """Whether a point of the ground lies inside the bed's walls."""
+        bx, bz = px - (drive + self.place[0]), pz - self.place[2]
+        (x0, x1), (z0, z1) = truck_model.BED["x"], truck_model.BED["z"]
+        m = self.MARGIN
+        return both(bx > x0 + m, bx < x1 - m, bz > z0 + m, bz < z1 - m)
+
     def height(self, px, pz, drive, tip, load, gone):
         """How high the truck stands at a point of the ground: its cab, its walls, its load."""
         t = truck_model
         bx, bz = px - (drive + self.place[0]), pz - self.place[2]
-        (x0, x1), (z0, z1) = t.BED["x"], t.BED["z"]
         m = self.MARGIN
-        in_bed = both(bx > x0 + m, bx < x1 - m, bz > z0 + m, bz < z1 - m)
-        level = choose(in_bed, t.BED["floor"] + 0.7 * load, t.WALL_TOP)
+        level = choose(self.in_bed(px, pz, drive), t.load_top(load), t.WALL_TOP)
         # A tipped bed rises at its front, up to its whole length times the tilt.
         level = choose(tip > 0.02, t.WALL_TOP + 5 * sin(tip), level)
         standing = choose(bx > t.CAB, t.CAB_TOP, level)
@@ -211,8 +216,7 @@ class Work:
             out += [Assign("ux", ux), Assign("py", py), Assign("px", px), Assign("pz", pz)]
             # Each floor once; the last that the point is under names what stopped it.
             for what, level in self.floors(Name("px"), Name("pz")).items():
-                why = choose(self.pit.inside(Name("px"), Name("pz")), self.reason("pit"), self.reason("ground")) \
-                    if what == "ground" else self.reason(what)
+                why = self.why_stopped(what, Name("px"), Name("pz"))
                 out += [Assign("fl", level), When(Name("py") < Name("fl"), Assign("ok", 0), Assign("why", why))]
                 if what == "ground":
                     # How close the bucket comes to the pit's floor, for the bite.
@@ -262,6 +266,16 @@ class Work:
             out.append(When(both(Name("say") > 0.5, Name("value") - Name("saidAt") > NOTICE_TIME),
                             Assign("say", 0), Assign("strip", Int(0))))
         return out
+
+    def why_stopped(self, what, px, pz):
+        """The reason told where the floor `what` (of floors()) stops a point of the bucket."""
+        if what == "ground":
+            return choose(self.pit.inside(px, pz), self.reason("pit"), self.reason("ground"))
+        if what == "truck" and self.reason("full"):
+            # Held over a full bed, the bucket meets the heaped load: the bed is full.
+            full = both(Name("bed") > 0.99, self.truck.in_bed(px, pz, Name("wd")))
+            return choose(full, self.reason("full"), self.reason("truck"))
+        return self.reason(what)
 
     def reason(self, what):
         """The number of a reason (REASONS), 0 in a world that does not tell it."""
@@ -319,7 +333,7 @@ class Work:
                      Assign("lx", Name("qx")), Assign("lz", Name("qz")),
                      When(ready, Assign("full", 0), Assign("fill", vector(*EMPTY)),
                           Assign("bed", fmin(1, Name("bed") + self.load_step)),
-                          Assign("bedLoad", vector(Name("bed"), Name("bed"), Name("bed")))),
+                          Assign("bedLoad", vector(*self._load_scale(Name("bed"))))),
                      # Told as the bucket moves, not for as long as it is held open.
                      *([When(both(Name("moved") > 0.5, negate(place)), *self.told("dump"))]
                        if self.reason("dump") else []),
@@ -331,6 +345,10 @@ class Work:
             # A tipped bed lets its load go.
             out.append(self._tipped(Name("t") > 0.5))
         return out
+
+    def _load_scale(self, load):
+        """The scale of the earth `load` in the bed (heaped as it fills) or on the heap."""
+        return truck_model.load_scale(load) if self.truck else (load, load, load)
 
     @staticmethod
     def _tipped(condition):

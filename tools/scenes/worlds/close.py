@@ -12,9 +12,10 @@ from vrml.build import sphere, transform
 from vrml.nodes import Node, Scene
 from worlds.simulator import EXCAVATOR_HINTS, digger, drags, pit_stages, work_cycle, work_task, work_row
 
-# Eye, target: from the front right, so that the arm at its opening pose covers nothing of the
-# truck's cab and little of its bed (a click on the truck sends it off).
-OPENING = ((13.5, 8.5, 9.5), (2.5, 2.3, -1.5))
+# Eye, target: from the front right and above, so that the arm at its opening pose covers
+# nothing of the truck's cab (a click on the truck sends it off) and the earth in its bed shows
+# over the near wall.
+OPENING = ((15, 11, 6), (2.5, 2.3, -1.5))
 EARTH = (0.4, 0.27, 0.16)
 # The dig area: a bowl in front of the machine, on its arm's line (x, z, radius, depth),
 # inside a patch of fine ground laid on lines of the coarse terrain; the truck beside it.
@@ -60,8 +61,9 @@ def rule():
 def controls(width, height):
     truck = (TRUCK, ((truck_model.CAB + truck_model.FRONT) / 2, truck_model.CAB_TOP - 0.6, 0))
     bx, bz, _, _ = rule().truck.bed()
-    looks = [("the earth in the bed", (bx - 1.0, truck_model.BED["floor"] + 0.6, bz)),
-             ("the pit", (PIT[0] + PIT[2] * 0.5, -PIT[3] / 2, PIT[1] + PIT[2] * 0.3))]
+    # The full load where it rises above the bed's walls.
+    looks = [("the earth in the bed", (bx, truck_model.load_top(1) - 0.3, bz)),
+             ("the pit", (PIT[0], -PIT[3] / 2, PIT[1]))]
     return (drags("excavator10", OPENING, boom_down=True)(width, height) + [work_row("excavator10", rule(), STEPS)]
             + work_task("excavator10", rule(), OPENING, DUMP_POSE["swing"], 3, (HINTS, HELP_TOP), looks, truck)(width, height))
 
