@@ -137,7 +137,8 @@ for (const world of worlds) {
                            f => Math.abs(get("c" + f) - get(f)) < 1e-9)) && Date.now() < deadline)
                     await new Promise(resolve => setTimeout(resolve, 100));
                 await new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-                const bed = node(heap[0]).getField(heap[1]).getValue().x;
+                // The earth's height is the load (it spreads over the bed's floor first).
+                const bed = node(heap[0]).getField(heap[1]).getValue().y;
                 seen.push([node("Digger").getField("fill").getValue().x > 0.5 ? 1 : 0, bed < 0.02 ? 0 : bed,
                            node("PitStages").getField("whichChoice").getValue()]);
             }

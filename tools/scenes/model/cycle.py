@@ -322,7 +322,7 @@ BUCKET_CURLED = -1.3  # the bucket's turn (boom + stick + bucket) holding its lo
 BUCKET_OPEN = 0.4  # opened over the bed or the heap: the load has slid out
 # Three buckets fill the bed level with its walls: the bucket, held as high as the arm reaches
 # over the bed's middle and opened, comes down to some 2 m, below a heaped load's top.
-LOADED = 2 / 3  # of a heaped bed
+LOADED = 0.6  # of a heaped bed
 BED_STEPS = [(EMPTY,) * 3] + [truck.load_scale(LOADED * buckets / 3) for buckets in (1, 2, 3)]
 GRAVITY = 9.81
 

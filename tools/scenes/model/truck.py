@@ -1,5 +1,5 @@
 """The dump truck, in its own frame (it faces +X): its bed, its body's outline and heights."""
-from script.tree import fmin, sqrt
+from script.tree import fmin
 
 WHEEL_RADIUS = 0.55
 # The bed: its floor and the inner faces of its walls.
@@ -21,7 +21,7 @@ def load_scale(fraction):
     """The `fill` of a bed holding `fraction` of a full load (a number or a script expression):
     the earth spreads over the floor with the first buckets and heaps up with the last."""
     spread = fmin(1, 0.6 + 0.6 * fraction)
-    return (spread, fraction * sqrt(fraction), spread)
+    return (spread, fraction, spread)
 
 
 def load_top(fraction):

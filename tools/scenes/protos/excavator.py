@@ -138,13 +138,15 @@ def joint(name, pivot, kind, body):
     The sensor does not turn the joint itself: its drags go out as `<joint>Dragged` (and
     `<joint>Held` while the pointer holds it), and the world's work script, which keeps the
     bucket out of the ground and the machines apart, sets the joint. Its `offset` is the PROTO's
-    `<joint>Offset`, so that the script hands the next drag the pose the joint was left in; the
-    sensor keeps no offset of its own (`autoOffset` FALSE), so the script is its only writer:
-    the pointer may have gone far past where the joint stopped.
+    `<joint>Offset`, so that the script hands the next drag the pose the joint was left in.
+    `autoOffset` is TRUE all the same: FreeWRL adds the offset to a drag's turn only then (with
+    FALSE every drag there started from the joint's zero pose, and the part jumped). The offset
+    a sensor keeps of its own when let go (the pointer may have gone far past where the joint
+    stopped) is the script's again at the next frame.
     """
     low = name.lower()
     sensor = Node("CylinderSensor", DEF=f"{name}Drag", enabled=IS("controls"), minAngle=UNCLAMPED[0],
-                  maxAngle=UNCLAMPED[1], diskAngle=2.6, autoOffset=False,
+                  maxAngle=UNCLAMPED[1], diskAngle=2.6, autoOffset=True,
                   offset=IS(f"{low}Offset"),
                   rotation_changed=IS(f"{low}Dragged"), isActive=IS(f"{low}Held"))
     if kind == "pitch":
