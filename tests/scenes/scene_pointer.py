@@ -17,8 +17,9 @@ task WORLD.wrl CONTROLS.json
     picture holds still; then the earth must show where the table says (the bed or the heap,
     the deeper pit: the picture there changed, the machine back at its opening pose), and a
     truck sent off must come back empty (its bed as it was at the start). On a world that
-    writes its work script's state to the log (probe_worlds.py), each drag is aimed from the
-    pose the machine is in, and after each the bucket, the load and the pit must be the plan's.
+    writes its work script's state to the player's log or console (probe_worlds.py), each drag
+    is aimed from the pose the machine is in, and after each the bucket, the load and the pit
+    must be the plan's.
 viewpoints WORLD.wrl
     Steps through every viewpoint with Page Down (a viewpoint named in letters view3dscene's
     font lacks logs "missing glyph").
@@ -64,7 +65,7 @@ MISSES = [{"control": "ground", "press": [30, HEIGHT - 80], "drag": [0, -200]}] 
 # with no input. More than this many is the picture moving.
 STILL = 50
 SKIPPED = 77  # the tests' SKIP_RETURN_CODE
-LOG_TAIL = 4096  # bytes of view3dscene's log read for a probe world's last state line
+LOG_TAIL = 4096  # bytes of a player's log read for a probe world's last state line
 MESSAGE_LINES = 20  # of the player's messages, shown
 
 
@@ -142,18 +143,7 @@ class View3dscene:
     def state(self):
         """What a world from probe_worlds.py last wrote of its work script's state (its FIELDS
         by name), or None where it writes nothing."""
-        said = "CastleScript: Writeln: pose "
-        if not self.log.exists():
-            return None
-        # Only the log's end: it grows by a line a frame, and this is asked many times a step.
-        with self.log.open("rb") as log:
-            log.seek(max(0, log.seek(0, os.SEEK_END) - LOG_TAIL))
-            tail = log.read().decode(errors="replace")
-        lines = [line for line in tail.splitlines()[1:] if said in line]
-        if not lines:
-            return None
-        values = [float(v) for v in lines[-1].split(said, 1)[1].split()]
-        return dict(zip(probe_worlds.FIELDS, values)) if len(values) == len(probe_worlds.FIELDS) else None
+        return last_state(self.log, "CastleScript: Writeln: ")
 
 
 class FreeWRL:
@@ -209,8 +199,32 @@ class FreeWRL:
         return False
 
     def messages(self):
+        # A probe world's state lines (probe_worlds.py) are the robot's to read, not a message.
         text = self.console.read_text(errors="replace") if self.console.exists() else ""
-        return [line for line in text.splitlines() if line.strip() and not line.startswith(self.BANNER)]
+        return [line for line in text.splitlines()
+                if line.strip() and not line.startswith(self.BANNER) and probe_worlds.state(line) is None]
+
+    def state(self):
+        """What a world from probe_worlds.py last printed of its work script's state (its FIELDS
+        by name), or None where it prints nothing."""
+        return last_state(self.console)
+
+
+def last_state(log, lead=""):
+    """The state a world from probe_worlds.py last wrote in the log at `log`, from its last line
+    that holds `lead` and then the state; None where the log's end has none."""
+    if not log.exists():
+        return None
+    # Only the log's end: it grows by a line a frame, and this is asked many times a step.
+    with log.open("rb") as file:
+        file.seek(max(0, file.seek(0, os.SEEK_END) - LOG_TAIL))
+        tail = file.read().decode(errors="replace")
+    # Whole lines only: the seek may cut the first, the player may be writing the last.
+    for line in reversed(tail.split("\n")[1:-1]):
+        said = probe_worlds.state(line[line.index(lead) + len(lead):]) if lead in line else None
+        if said is not None:
+            return said
+    return None
 
 
 def freewrl(world, workdir):
