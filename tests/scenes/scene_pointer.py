@@ -114,6 +114,9 @@ class View3dscene:
     NOT_ABOUT_THE_WORLD = ("Using ApplicationConfig('view3dscene.conf') before", "Sound: OpenAL")
     STARTS, LOAD_SECONDS = 1, 90  # tries, and how long each may take on a busy machine
     PRESSES = 1  # it never loses one
+    # A drag turns a joint on from the pose it is in (its sensor's offset, which the world's
+    # script sets, plus the pointer's turn).
+    DRAGS_FROM_ZERO = False
 
     def __init__(self, world, workdir):
         self.world = world
@@ -160,6 +163,10 @@ class FreeWRL:
     # It loses a press now and then (no isActive, no navigation: one in twenty with two
     # players at work, once twice running), most often the first after a start.
     PRESSES = 3
+    # Its CylinderSensor adds its offset to rotation_changed only with autoOffset TRUE (the
+    # worlds' is FALSE, their script sets the offset): a drag sends the pointer's turn since the
+    # press alone, and the joint the script sets from it starts again from its zero pose.
+    DRAGS_FROM_ZERO = True
     HOW_TO_RUN = "set FREEWRL=/path/to/freewrl (FreeWRL 4 built with duktape) and run the tests again"
 
     def __init__(self, world, workdir, binary):
@@ -341,8 +348,12 @@ def act(session, row):
         # slow frame would otherwise see it already on its way.
         time.sleep(0.5)
         dx, dy = row["drag"]
-        for step in range(1, 11):
-            session.xdotool("mousemove", x + dx * step // 10, y + dy * step // 10)
+        # One that ends where it began goes out and back: FreeWRL sends a sensor's turn only
+        # when the pointer moves.
+        path = [(dx * step // 10, dy * step // 10) for step in range(1, 11)] if (dx, dy) != (0, 0) else \
+            [(step, 0) for step in range(2, 12, 2)] + [(step, 0) for step in range(8, -2, -2)]
+        for sx, sy in path:
+            session.xdotool("mousemove", x + sx, y + sy)
             time.sleep(0.08)
     else:
         time.sleep(row["hold"])
@@ -494,10 +505,13 @@ def check_task(session, table):
                 now_pose = action["pose"] | {j: state[f] for j, f in TURNS.values()}
                 if attempt and abs(state[field] - planned) <= OFF_PLAN[action["part"]]:
                     break
+                # Where the joint is when the drag starts turning it.
+                start = 0.0 if session.player.DRAGS_FROM_ZERO else state[field]
                 target = aim_at(joint, planned)
                 if target == planned:
-                    target = state[field] + (planned - state[field]) / gains.get(action["part"], 1.0)
-                press, to = simulator.grip_drag(opening(session.world), action["part"], now_pose, target, WIDTH, HEIGHT)
+                    target = start + (planned - start) / gains.get(action["part"], 1.0)
+                press, to = simulator.grip_drag(opening(session.world), action["part"], now_pose,
+                                                state[field] + target - start, WIDTH, HEIGHT)
             before_drag = state
             drag(session, press, to)
             now = settled(session)
@@ -507,9 +521,9 @@ def check_task(session, table):
             def unturned():
                 return all(abs(state[f] - before_drag[f]) < 1e-4 for _, f in TURNS.values())
             # Learnt from drags aimed within the joint's range and long enough to tell.
-            aimed = target - before_drag[field]
+            aimed = target - start
             if aim_at(joint, planned) == planned and abs(aimed) > 0.2:
-                turned = (state[field] - before_drag[field]) / aimed
+                turned = (state[field] - start) / aimed
                 if 0.5 < turned < 1.5:
                     gains[action["part"]] = turned
             for dx, dy in AIMS if abs(planned - before_drag[field]) > 1e-3 else []:
