@@ -3,8 +3,9 @@
 player's log at every frame: with CastleScript's writeln (view3dscene logs it as
 "CastleScript: Writeln: pose ...") and, in FreeWRL, with Browser.println from the ECMAScript
 (a line "pose ..." on its console), for the players' task robots to read the pose, the bucket
-and the load the way X_ITE's robot reads the script's fields. X_ITE runs the same ECMAScript
-and prints nothing; the shipped worlds print nothing anywhere.
+and the load the way X_ITE's robot reads the script's fields. X_ITE prints nothing: it runs the
+url's first entry, whose CastleScript is a comment to ECMAScript, and the line is written only
+where the browser's name is FreeWRL's. The shipped worlds print nothing anywhere.
 Usage: probe_worlds.py TOOLS_SCENES_DIR OUT_DIR"""
 import pathlib
 import sys
@@ -15,7 +16,7 @@ import sys
 FIELDS = ("s", "b", "k", "u", "full", "bed", "stage", "fresh")
 SAID = "pose "
 # The start of the CastleScript text of the work script's per-frame function; the same text
-# then goes on in ECMAScript, which X_ITE and FreeWRL run, in the url's second entry.
+# then goes on in ECMAScript, and the url's second entry (FreeWRL's) repeats it all.
 TICK = "function tick(value, time) {/*} "
 ECMASCRIPT = '"javascript:'
 BODY = "{*/ "  # where a function's ECMAScript starts, after its CastleScript in a comment
