@@ -500,6 +500,7 @@ def check_task(session, table):
         # pixels leave a joint a little off, and a later press would miss its part), and on
         # again where a drag left the joint well off the plan, up to three times; where a press
         # turned nothing it aims again a few pixels off.
+        step_start = state
         for attempt in range(4):
             if state is not None:
                 now_pose = action["pose"] | {j: state[f] for j, f in TURNS.values()}
@@ -535,6 +536,11 @@ def check_task(session, table):
                 state = script_state(session)
             if abs(state[field] - planned) > OFF_PLAN[action["part"]]:
                 print(f"step {n}, the {action['part']} stopped at {state[field]:.3f} of {planned:.3f}")
+        # A press that took hold of another part instead (in FreeWRL it sets that joint to its
+        # zero pose): said, for the bucket, load and pit below to be read with it.
+        for part, (_, other) in TURNS.items() if state is not None else []:
+            if part != action["part"] and abs(state[other] - step_start[other]) > OFF_PLAN[part]:
+                print(f"step {n}, the {part} moved too: from {step_start[other]:.3f} to {state[other]:.3f}")
         keep_shots(session, [(n, now)])
         # A press that misses the part turns the view: the rest would miss too.
         edges = edges_moved(before, now)
