@@ -116,7 +116,7 @@ class View3dscene:
     PRESSES = 1  # it never loses one
     # A drag turns a joint on from the pose it is in (its sensor's offset, which the world's
     # script sets, plus the pointer's turn).
-    DRAGS_FROM_ZERO = False
+    drags_from_zero = False
 
     def __init__(self, world, workdir):
         self.world = world
@@ -163,16 +163,16 @@ class FreeWRL:
     # It loses a press now and then (no isActive, no navigation: one in twenty with two
     # players at work, once twice running), most often the first after a start.
     PRESSES = 3
-    # Its CylinderSensor adds its offset to rotation_changed only with autoOffset TRUE (the
-    # worlds' is FALSE, their script sets the offset): a drag sends the pointer's turn since the
-    # press alone, and the joint the script sets from it starts again from its zero pose.
-    DRAGS_FROM_ZERO = True
     HOW_TO_RUN = "set FREEWRL=/path/to/freewrl (FreeWRL 4 built with duktape) and run the tests again"
 
     def __init__(self, world, workdir, binary):
         self.world = os.path.abspath(world)  # it takes a relative path against its own folder
         self.binary = binary
         self.console = workdir / "console.txt"
+        # Its CylinderSensor adds its offset to rotation_changed only with autoOffset TRUE: with
+        # FALSE (the script sets the offset) a drag sends the pointer's turn since the press
+        # alone, and the joint the script sets from it starts again from its zero pose.
+        self.drags_from_zero = "autoOffset FALSE" in pathlib.Path(world).read_text(encoding="utf-8")
         self.env = {"HOME": str(workdir)}  # where it keeps its settings
         self.next_nudge = 0
 
@@ -507,7 +507,7 @@ def check_task(session, table):
                 if attempt and abs(state[field] - planned) <= OFF_PLAN[action["part"]]:
                     break
                 # Where the joint is when the drag starts turning it.
-                start = 0.0 if session.player.DRAGS_FROM_ZERO else state[field]
+                start = 0.0 if session.player.drags_from_zero else state[field]
                 target = aim_at(joint, planned)
                 if target == planned:
                     target = start + (planned - start) / gains.get(action["part"], 1.0)
