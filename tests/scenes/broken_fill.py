@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes copies of the simulators' worlds whose work script never fills the bucket (its curl
 thresholds out of reach), for the task robots to fail on: a robot that passes these checks
-nothing. Like probe_worlds.py's, they write their state to view3dscene's log.
+nothing. Like probe_worlds.py's, they write their state to the players' logs.
 Usage: broken_fill.py TOOLS_SCENES_DIR OUT_DIR"""
 import pathlib
 import sys

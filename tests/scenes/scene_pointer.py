@@ -17,8 +17,9 @@ task WORLD.wrl CONTROLS.json
     picture holds still; then the earth must show where the table says (the bed or the heap,
     the deeper pit: the picture there changed, the machine back at its opening pose), and a
     truck sent off must come back empty (its bed as it was at the start). On a world that
-    writes its work script's state to the log (probe_worlds.py), each drag is aimed from the
-    pose the machine is in, and after each the bucket, the load and the pit must be the plan's.
+    writes its work script's state to the player's log or console (probe_worlds.py), each drag
+    is aimed from the pose the machine is in, and after each the bucket, the load and the pit
+    must be the plan's.
 viewpoints WORLD.wrl
     Steps through every viewpoint with Page Down (a viewpoint named in letters view3dscene's
     font lacks logs "missing glyph").
@@ -64,7 +65,7 @@ MISSES = [{"control": "ground", "press": [30, HEIGHT - 80], "drag": [0, -200]}] 
 # with no input. More than this many is the picture moving.
 STILL = 50
 SKIPPED = 77  # the tests' SKIP_RETURN_CODE
-LOG_TAIL = 4096  # bytes of view3dscene's log read for a probe world's last state line
+LOG_TAIL = 4096  # bytes of a player's log read for a probe world's last state line
 MESSAGE_LINES = 20  # of the player's messages, shown
 
 
@@ -113,6 +114,9 @@ class View3dscene:
     NOT_ABOUT_THE_WORLD = ("Using ApplicationConfig('view3dscene.conf') before", "Sound: OpenAL")
     STARTS, LOAD_SECONDS = 1, 90  # tries, and how long each may take on a busy machine
     PRESSES = 1  # it never loses one
+    # A drag turns a joint on from the pose it is in (its sensor's offset, which the world's
+    # script sets, plus the pointer's turn).
+    drags_from_zero = False
 
     def __init__(self, world, workdir):
         self.world = world
@@ -142,18 +146,7 @@ class View3dscene:
     def state(self):
         """What a world from probe_worlds.py last wrote of its work script's state (its FIELDS
         by name), or None where it writes nothing."""
-        said = "CastleScript: Writeln: pose "
-        if not self.log.exists():
-            return None
-        # Only the log's end: it grows by a line a frame, and this is asked many times a step.
-        with self.log.open("rb") as log:
-            log.seek(max(0, log.seek(0, os.SEEK_END) - LOG_TAIL))
-            tail = log.read().decode(errors="replace")
-        lines = [line for line in tail.splitlines()[1:] if said in line]
-        if not lines:
-            return None
-        values = [float(v) for v in lines[-1].split(said, 1)[1].split()]
-        return dict(zip(probe_worlds.FIELDS, values)) if len(values) == len(probe_worlds.FIELDS) else None
+        return last_state(self.log, "CastleScript: Writeln: ")
 
 
 class FreeWRL:
@@ -176,6 +169,10 @@ class FreeWRL:
         self.world = os.path.abspath(world)  # it takes a relative path against its own folder
         self.binary = binary
         self.console = workdir / "console.txt"
+        # Its CylinderSensor adds its offset to rotation_changed only with autoOffset TRUE: with
+        # FALSE (the script sets the offset) a drag sends the pointer's turn since the press
+        # alone, and the joint the script sets from it starts again from its zero pose.
+        self.drags_from_zero = "autoOffset FALSE" in pathlib.Path(world).read_text(encoding="utf-8")
         self.env = {"HOME": str(workdir)}  # where it keeps its settings
         self.next_nudge = 0
 
@@ -209,8 +206,32 @@ class FreeWRL:
         return False
 
     def messages(self):
+        # A probe world's state lines (probe_worlds.py) are the robot's to read, not a message.
         text = self.console.read_text(errors="replace") if self.console.exists() else ""
-        return [line for line in text.splitlines() if line.strip() and not line.startswith(self.BANNER)]
+        return [line for line in text.splitlines()
+                if line.strip() and not line.startswith(self.BANNER) and probe_worlds.state(line) is None]
+
+    def state(self):
+        """What a world from probe_worlds.py last printed of its work script's state (its FIELDS
+        by name), or None where it prints nothing."""
+        return last_state(self.console)
+
+
+def last_state(log, lead=""):
+    """The state a world from probe_worlds.py last wrote in the log at `log`, from its last line
+    that holds `lead` and then the state; None where the log's end has none."""
+    if not log.exists():
+        return None
+    # Only the log's end: it grows by a line a frame, and this is asked many times a step.
+    with log.open("rb") as file:
+        file.seek(max(0, file.seek(0, os.SEEK_END) - LOG_TAIL))
+        tail = file.read().decode(errors="replace")
+    # Whole lines only: the seek may cut the first, the player may be writing the last.
+    for line in reversed(tail.split("\n")[1:-1]):
+        said = probe_worlds.state(line[line.index(lead) + len(lead):]) if lead in line else None
+        if said is not None:
+            return said
+    return None
 
 
 def freewrl(world, workdir):
@@ -327,8 +348,12 @@ def act(session, row):
         # slow frame would otherwise see it already on its way.
         time.sleep(0.5)
         dx, dy = row["drag"]
-        for step in range(1, 11):
-            session.xdotool("mousemove", x + dx * step // 10, y + dy * step // 10)
+        # One that ends where it began goes out and back: FreeWRL sends a sensor's turn only
+        # when the pointer moves.
+        path = [(dx * step // 10, dy * step // 10) for step in range(1, 11)] if (dx, dy) != (0, 0) else \
+            [(step, 0) for step in range(2, 12, 2)] + [(step, 0) for step in range(8, -2, -2)]
+        for sx, sy in path:
+            session.xdotool("mousemove", x + sx, y + sy)
             time.sleep(0.08)
     else:
         time.sleep(row["hold"])
@@ -475,15 +500,19 @@ def check_task(session, table):
         # pixels leave a joint a little off, and a later press would miss its part), and on
         # again where a drag left the joint well off the plan, up to three times; where a press
         # turned nothing it aims again a few pixels off.
+        step_start = state
         for attempt in range(4):
             if state is not None:
                 now_pose = action["pose"] | {j: state[f] for j, f in TURNS.values()}
                 if attempt and abs(state[field] - planned) <= OFF_PLAN[action["part"]]:
                     break
+                # Where the joint is when the drag starts turning it.
+                start = 0.0 if session.player.drags_from_zero else state[field]
                 target = aim_at(joint, planned)
                 if target == planned:
-                    target = state[field] + (planned - state[field]) / gains.get(action["part"], 1.0)
-                press, to = simulator.grip_drag(opening(session.world), action["part"], now_pose, target, WIDTH, HEIGHT)
+                    target = start + (planned - start) / gains.get(action["part"], 1.0)
+                press, to = simulator.grip_drag(opening(session.world), action["part"], now_pose,
+                                                state[field] + target - start, WIDTH, HEIGHT)
             before_drag = state
             drag(session, press, to)
             now = settled(session)
@@ -493,9 +522,9 @@ def check_task(session, table):
             def unturned():
                 return all(abs(state[f] - before_drag[f]) < 1e-4 for _, f in TURNS.values())
             # Learnt from drags aimed within the joint's range and long enough to tell.
-            aimed = target - before_drag[field]
+            aimed = target - start
             if aim_at(joint, planned) == planned and abs(aimed) > 0.2:
-                turned = (state[field] - before_drag[field]) / aimed
+                turned = (state[field] - start) / aimed
                 if 0.5 < turned < 1.5:
                     gains[action["part"]] = turned
             for dx, dy in AIMS if abs(planned - before_drag[field]) > 1e-3 else []:
@@ -507,6 +536,11 @@ def check_task(session, table):
                 state = script_state(session)
             if abs(state[field] - planned) > OFF_PLAN[action["part"]]:
                 print(f"step {n}, the {action['part']} stopped at {state[field]:.3f} of {planned:.3f}")
+        # A press that took hold of another part instead (in FreeWRL it sets that joint to its
+        # zero pose): said, for the bucket, load and pit below to be read with it.
+        for part, (_, other) in TURNS.items() if state is not None else []:
+            if part != action["part"] and abs(state[other] - step_start[other]) > OFF_PLAN[part]:
+                print(f"step {n}, the {part} moved too: from {step_start[other]:.3f} to {state[other]:.3f}")
         keep_shots(session, [(n, now)])
         # A press that misses the part turns the view: the rest would miss too.
         edges = edges_moved(before, now)
