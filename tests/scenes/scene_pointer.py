@@ -114,9 +114,6 @@ class View3dscene:
     NOT_ABOUT_THE_WORLD = ("Using ApplicationConfig('view3dscene.conf') before", "Sound: OpenAL")
     STARTS, LOAD_SECONDS = 1, 90  # tries, and how long each may take on a busy machine
     PRESSES = 1  # it never loses one
-    # A drag turns a joint on from the pose it is in (its sensor's offset, which the world's
-    # script sets, plus the pointer's turn).
-    drags_from_zero = False
 
     def __init__(self, world, workdir):
         self.world = world
@@ -169,10 +166,6 @@ class FreeWRL:
         self.world = os.path.abspath(world)  # it takes a relative path against its own folder
         self.binary = binary
         self.console = workdir / "console.txt"
-        # Its CylinderSensor adds its offset to rotation_changed only with autoOffset TRUE: with
-        # FALSE (the script sets the offset) a drag sends the pointer's turn since the press
-        # alone, and the joint the script sets from it starts again from its zero pose.
-        self.drags_from_zero = "autoOffset FALSE" in pathlib.Path(world).read_text(encoding="utf-8")
         self.env = {"HOME": str(workdir)}  # where it keeps its settings
         self.next_nudge = 0
 
@@ -348,12 +341,8 @@ def act(session, row):
         # slow frame would otherwise see it already on its way.
         time.sleep(0.5)
         dx, dy = row["drag"]
-        # One that ends where it began goes out and back: FreeWRL sends a sensor's turn only
-        # when the pointer moves.
-        path = [(dx * step // 10, dy * step // 10) for step in range(1, 11)] if (dx, dy) != (0, 0) else \
-            [(step, 0) for step in range(2, 12, 2)] + [(step, 0) for step in range(8, -2, -2)]
-        for sx, sy in path:
-            session.xdotool("mousemove", x + sx, y + sy)
+        for step in range(1, 11):
+            session.xdotool("mousemove", x + dx * step // 10, y + dy * step // 10)
             time.sleep(0.08)
     else:
         time.sleep(row["hold"])
@@ -506,13 +495,10 @@ def check_task(session, table):
                 now_pose = action["pose"] | {j: state[f] for j, f in TURNS.values()}
                 if attempt and abs(state[field] - planned) <= OFF_PLAN[action["part"]]:
                     break
-                # Where the joint is when the drag starts turning it.
-                start = 0.0 if session.player.drags_from_zero else state[field]
                 target = aim_at(joint, planned)
                 if target == planned:
-                    target = start + (planned - start) / gains.get(action["part"], 1.0)
-                press, to = simulator.grip_drag(opening(session.world), action["part"], now_pose,
-                                                state[field] + target - start, WIDTH, HEIGHT)
+                    target = state[field] + (planned - state[field]) / gains.get(action["part"], 1.0)
+                press, to = simulator.grip_drag(opening(session.world), action["part"], now_pose, target, WIDTH, HEIGHT)
             before_drag = state
             drag(session, press, to)
             now = settled(session)
@@ -522,9 +508,9 @@ def check_task(session, table):
             def unturned():
                 return all(abs(state[f] - before_drag[f]) < 1e-4 for _, f in TURNS.values())
             # Learnt from drags aimed within the joint's range and long enough to tell.
-            aimed = target - start
+            aimed = target - before_drag[field]
             if aim_at(joint, planned) == planned and abs(aimed) > 0.2:
-                turned = (state[field] - start) / aimed
+                turned = (state[field] - before_drag[field]) / aimed
                 if 0.5 < turned < 1.5:
                     gains[action["part"]] = turned
             for dx, dy in AIMS if abs(planned - before_drag[field]) > 1e-3 else []:
@@ -536,8 +522,8 @@ def check_task(session, table):
                 state = script_state(session)
             if abs(state[field] - planned) > OFF_PLAN[action["part"]]:
                 print(f"step {n}, the {action['part']} stopped at {state[field]:.3f} of {planned:.3f}")
-        # A press that took hold of another part instead (in FreeWRL it sets that joint to its
-        # zero pose): said, for the bucket, load and pit below to be read with it.
+        # A press that took hold of another part instead: said, for the bucket, load and pit
+        # below to be read with it.
         for part, (_, other) in TURNS.items() if state is not None else []:
             if part != action["part"] and abs(state[other] - step_start[other]) > OFF_PLAN[part]:
                 print(f"step {n}, the {part} moved too: from {step_start[other]:.3f} to {state[other]:.3f}")
