@@ -140,10 +140,10 @@ class View3dscene:
     def _log_text(self):
         return self.log.read_text(errors="replace") if self.log.exists() else ""
 
-    def state(self):
-        """What a world from probe_worlds.py last wrote of its work script's state (its FIELDS
-        by name), or None where it writes nothing."""
-        return last_state(self.log, "CastleScript: Writeln: ")
+    def state(self, said="pose"):
+        """What a world from probe_worlds.py last wrote of a script's state (its fields by name;
+        `said`: the word its lines start with), or None where it writes nothing."""
+        return last_state(self.log, said, "CastleScript: Writeln: ")
 
 
 class FreeWRL:
@@ -202,17 +202,17 @@ class FreeWRL:
         # A probe world's state lines (probe_worlds.py) are the robot's to read, not a message.
         text = self.console.read_text(errors="replace") if self.console.exists() else ""
         return [line for line in text.splitlines()
-                if line.strip() and not line.startswith(self.BANNER) and probe_worlds.state(line) is None]
+                if line.strip() and not line.startswith(self.BANNER) and not probe_worlds.any_state(line)]
 
-    def state(self):
-        """What a world from probe_worlds.py last printed of its work script's state (its FIELDS
-        by name), or None where it prints nothing."""
-        return last_state(self.console)
+    def state(self, said="pose"):
+        """What a world from probe_worlds.py last printed of a script's state (its fields by
+        name; `said`: the word its lines start with), or None where it prints nothing."""
+        return last_state(self.console, said)
 
 
-def last_state(log, lead=""):
+def last_state(log, said, lead=""):
     """The state a world from probe_worlds.py last wrote in the log at `log`, from its last line
-    that holds `lead` and then the state; None where the log's end has none."""
+    that holds `lead` and then the state `said`; None where the log's end has none."""
     if not log.exists():
         return None
     # Only the log's end: it grows by a line a frame, and this is asked many times a step.
@@ -221,9 +221,9 @@ def last_state(log, lead=""):
         tail = file.read().decode(errors="replace")
     # Whole lines only: the seek may cut the first, the player may be writing the last.
     for line in reversed(tail.split("\n")[1:-1]):
-        said = probe_worlds.state(line[line.index(lead) + len(lead):]) if lead in line else None
-        if said is not None:
-            return said
+        state = probe_worlds.state(line[line.index(lead) + len(lead):], said) if lead in line else None
+        if state is not None:
+            return state
     return None
 
 

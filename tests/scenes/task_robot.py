@@ -4,10 +4,13 @@
 task_robot.py WORLD.wrl CONTROLS.json [--without LINE] [--player NAME]
     For the world's task row in CONTROLS.json (tools/scenes/generate.py --controls 600x404:
     the buttons to hold one after another, where each shows and for how long), starts
-    view3dscene on its own Xvfb, presses and holds each button in turn (press, hold and release
-    in one xdotool run, so the hold lasts what the row says), waits for the picture to settle
-    after each, and where a step ends on a notice (the slab hooked, the slab laid) waits until
-    the help strip's notice line shows it. Then the picture must show the slab on the mark.
+    view3dscene on its own Xvfb, presses and holds each button in turn, waits for the picture to
+    settle after each, and where a step ends on a notice (the slab hooked, the slab laid) waits
+    until the help strip's notice line shows it. Then the picture must show the slab on the mark.
+    On a world that writes its lift script's state (probe_worlds.py), each button is held until
+    the crane is where the step takes it, as a user watching it would, and set right with the
+    button for the way back where it went too far; the script must end with the slab laid.
+    Elsewhere each is held as long as the row says (press, hold and release in one xdotool run).
 
     What the notice line and the mark look like is rendered from copies of the world with the
     notice chosen and the slab laid (view3dscene's screenshot mode), so the robot needs no
@@ -79,6 +82,58 @@ def variant(world, workdir, name, notice=None, laid=False):
     return picture
 
 
+def lift_state(player, keep=lambda state: True, seconds=60):
+    """The lift script's state once `keep` holds for it (None if it never does in `seconds`)."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        state = player.player.state("lift")
+        if state is not None and keep(state):
+            return state
+        time.sleep(0.1)
+    return None
+
+
+def still(state):
+    """Nothing asked of the crane that it has not done."""
+    return all(abs(state["c" + f] - state[f]) < 1e-6 for f in ("s", "t", "d"))
+
+
+def steer(player, row, step):
+    """The step done as a user watching the crane does it: the button held until the crane is
+    where the step takes it (the hook until the slab is hooked or laid, or its end), let go, and
+    where it went too far or not far enough, the button for the way back or on held again.
+    Whether it got there."""
+    def hold(button, done, seconds):
+        player.xdotool("mousemove", *button)
+        time.sleep(0.3)
+        player.xdotool("mousedown", 1)
+        try:
+            got = lift_state(player, done, seconds) is not None
+        finally:
+            player.xdotool("mouseup", 1)
+        lift_state(player, still)
+        return got
+
+    field, to = step["field"], step["to"]
+    state = lift_state(player, still)
+    # Three times as long as the way takes at the button's rate, for a player short of frames.
+    seconds = abs(to - state[field]) / step["rate"] * 3 + 30
+    if step["axis"] == "hook":
+        if "notice" in step:
+            return hold(step["press"], lambda s: round(s["shown"]) == step["notice"], seconds)
+        return hold(step["press"], lambda s: abs(s[field] - to) < 1e-4, seconds)
+    # The slew's error counts at the trolley's reach.
+    for _ in range(10):
+        state = lift_state(player, still)
+        error = to - state[field]
+        if abs(error) * (state["t"] if step["axis"] == "slew" else 1) < row["tolerance"] * 0.6:
+            return True
+        ahead = error * step["sign"] > 0
+        hold(step["press"] if ahead else step["back"], lambda s: (to - s[field]) * error <= 0,
+             abs(error) / step["rate"] * 3 + 30)
+    return False
+
+
 def run_task(world, table, without=None, player_name="view3dscene"):
     rows = [r for r in json.loads(pathlib.Path(table).read_text())
             if r["world"] == pathlib.Path(world).stem and "task" in r]
@@ -124,11 +179,20 @@ def run_task(world, table, without=None, player_name="view3dscene"):
             end = time.monotonic() + 120
             while differing(player.shot(), opening_look, hints) > 30 and time.monotonic() < end:
                 time.sleep(1)
+            start = pointer.settled(player)
+            lift = player.player.state("lift")
             for number, step in enumerate(row["task"], 1):
-                x, y = step["press"]
-                player.xdotool("mousemove", x, y)
-                time.sleep(0.3)
-                player.xdotool("mousedown", 1, "sleep", step["hold"], "mouseup", 1)
+                if lift is not None:
+                    reached = steer(player, row, step)
+                else:
+                    x, y = step["press"]
+                    player.xdotool("mousemove", x, y)
+                    time.sleep(0.3)
+                    player.xdotool("mousedown", 1, "sleep", step["hold"], "mouseup", 1)
+                    reached = True
+                if not reached:
+                    failures.append(f"step {number} ({step['button']}) never got there")
+                    break
                 picture = pointer.settled(player)
                 said, off = "", 0
                 if "notice" in step:
@@ -139,7 +203,8 @@ def run_task(world, table, without=None, player_name="view3dscene"):
                         picture = player.shot()
                     off = differing(picture, looks[step["notice"]], line)
                     said = f"; notice line {off} pixels from notice {step['notice']}"
-                print(f"step {number}: {step['button']} at {step['press']} held {step['hold']} s{said}")
+                print(f"step {number}: {step['button']} at {step['press']}{'' if lift else ' held %s s' % step['hold']}"
+                      f"{said}")
                 if off > 30:  # the rest of the task cannot come right
                     failures.append(f"step {number} ({step['button']}): the notice line does not show "
                                     f"notice {step['notice']} ({off} pixels differ)")
@@ -147,10 +212,23 @@ def run_task(world, table, without=None, player_name="view3dscene"):
                 if KEEP:  # the pictures kept for a look
                     shutil.copy(picture, pathlib.Path(KEEP) / f"step{number}.png")
             else:
-                near_laid, near_bare = differing(picture, laid_look, mark), differing(picture, opening_look, mark)
-                print(f"the mark: {near_laid} pixels from the slab laid on it, {near_bare} from the bare mark")
-                if near_laid * 2 > near_bare:
-                    failures.append("the picture does not show the slab on the mark")
+                if player_name == "view3dscene":
+                    near_laid, near_bare = differing(picture, laid_look, mark), differing(picture, opening_look, mark)
+                    print(f"the mark: {near_laid} pixels from the slab laid on it, {near_bare} from the bare mark")
+                    if near_laid * 2 > near_bare:
+                        failures.append("the picture does not show the slab on the mark")
+                else:
+                    # Another player draws its own light and shade: the mark must have changed from
+                    # its first picture as much as half the renders tell the slab laid from the bare mark.
+                    changed, needed = differing(start, picture, mark), differing(opening_look, laid_look, mark) // 2
+                    print(f"the mark: {changed} pixels changed since the start, {needed} needed")
+                    if changed < needed:
+                        failures.append("the picture does not show the slab on the mark")
+                if lift is not None:
+                    lift = player.player.state("lift")
+                    if lift["laid"] < 0.5 or lift["held"] > 0.5:
+                        failures.append(f"the lift script says the slab is not laid (laid {lift['laid']:.0f}, "
+                                        f"held {lift['held']:.0f})")
             failures += [f"player: {line}" for line in player.player.messages()]
         finally:
             player.close()
