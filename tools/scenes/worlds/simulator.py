@@ -48,8 +48,7 @@ def pit_stages(rule, patch, spacing, earth):
         def at(x, z):
             if not rule.pit.inside(x, z):
                 return earth
-            dug = (rule.ground(x, z) - rule.surface(x, z, level)) / rule.pit.depth
-            return tuple(c * (1 - DEEP_SHADE * dug) for c in FRESH_EARTH)
+            return dug_colour((rule.ground(x, z) - rule.surface(x, z, level)) / rule.pit.depth)
         return at
     stages = []
     for stage in range(work.STAGES + 1):
@@ -58,6 +57,11 @@ def pit_stages(rule, patch, spacing, earth):
         stages.append(terrain(*size, spacing, lambda x, z, rnd, level=level: rule.surface(x, z, level),
                               earth, origin, 6, colours=colours, lift=PATCH_LIFT))
     return Node("Switch", DEF="PitStages", whichChoice=0, choice=stages)
+
+
+def dug_colour(dug):
+    """Freshly turned earth from `dug` (0 to 1) of the pit's depth down."""
+    return tuple(c * (1 - DEEP_SHADE * dug) for c in FRESH_EARTH)
 
 
 def drags(world, opening, boom_down=False):
