@@ -3,7 +3,7 @@ each stage of its depth, the help's first lines, and the rows of the players' te
 the machine's parts or send the work steps."""
 import math
 
-from geometry import project
+from geometry import project, segments_apart
 from hud import strip_on_screen
 from model import excavator
 from protos.excavator import EXCAVATOR
@@ -116,6 +116,11 @@ GRIPS = {"boom": ("boom", (2.3, 2.1), excavator.BOOM_HALF_WIDTH),
          "stick": ("stick", excavator.PARTS["stick"][1], excavator.STICK_HALF_WIDTH),
          "bucket": ("bucket", (0.0, -0.8), excavator.BUCKET_HALF_WIDTH)}
 SWING_STEP = 1.6
+# How far inside a roof's edges the cab is held: half a pixel past an edge a press takes hold
+# of the wall below, and the players turn the cab as a wheel in the plane of the point held, so
+# the same drag then turns it by another angle.
+ROOF_MARGIN = 0.2
+SIGHT_MARGIN = 0.15  # metres the line of sight to a roof point held keeps clear of the arm
 
 
 def grip_drag(opening, part, pose, target, width, height):
@@ -124,18 +129,23 @@ def grip_drag(opening, part, pose, target, width, height):
     pixels of a width x height view from `opening` (eye, target). The point held stays under
     the pointer: every sensor turns its joint like a wheel. The boom, stick and bucket are held
     on the side facing the eye; the cab at the roof point most squarely towards the eye before
-    and after the turn (one of at most SWING_STEP)."""
+    and after the turn (one of at most SWING_STEP) that the arm hides neither before nor after,
+    or at least not before."""
     def seen(point):
         return [round(c) for c in project(*opening, point, width, height, FIELD_OF_VIEW)]
     eye = opening[0]
     if part == "cab":
         best = None
-        for x0, x1, z0, z1, y in excavator.ROOFS:
+        for roof, (x0, x1, z0, z1, y) in enumerate(excavator.ROOFS):
+            x0, x1, z0, z1 = x0 + ROOF_MARGIN, x1 - ROOF_MARGIN, z0 + ROOF_MARGIN, z1 - ROOF_MARGIN
+            poses = [pose | {"swing": a} for a in (pose["swing"], target)]
+            blockers = [excavator.sight_blockers(p, roof) for p in poses]
             for i in range(5):
                 for k in range(5):
                     point = (x0 + (x1 - x0) * i / 4, y, z0 + (z1 - z0) * k / 4)
-                    ends = [excavator.part_point("upper", point, pose | {"swing": a}) for a in (pose["swing"], target)]
-                    score = min(towards(end, eye) for end in ends)
+                    ends = [excavator.part_point("upper", point, p) for p in poses]
+                    shown = [in_sight(eye, end, seen_by) for end, seen_by in zip(ends, blockers)]
+                    score = (*shown, min(towards(end, eye) for end in ends))
                     if best is None or score > best[0]:
                         best = (score, ends)
         return seen(best[1][0]), seen(best[1][1])
@@ -227,6 +237,12 @@ def work_task(world, rule, opening, dump_swing, buckets, strip, looks, truck=Non
                 raise ValueError(f"{world}: the truck shows at {out['click']}, out of reach")
         return [out]
     return rows
+
+
+def in_sight(eye, point, blockers):
+    """Whether none of the blockers (segments and radii) stands in the line from the eye to the
+    point."""
+    return all(segments_apart(eye, point, a, b) > radius + SIGHT_MARGIN for a, b, radius in blockers)
 
 
 def towards(point, eye):
