@@ -128,9 +128,9 @@ def grip_drag(opening, part, pose, target, width, height):
     which turns the swing) and where the pointer must go for its joint to get to `target`:
     pixels of a width x height view from `opening` (eye, target). The point held stays under
     the pointer: every sensor turns its joint like a wheel. The boom, stick and bucket are held
-    on the side facing the eye; the cab at the roof point most squarely towards the eye before
-    and after the turn (one of at most SWING_STEP) that the arm hides neither before nor after,
-    or at least not before."""
+    on the side facing the eye; the cab at the roof point that goes farthest on the screen in the
+    turn (one of at most SWING_STEP) and that the arm hides neither before nor after, or at least
+    not before."""
     def seen(point):
         return [round(c) for c in project(*opening, point, width, height, FIELD_OF_VIEW)]
     eye = opening[0]
@@ -145,7 +145,8 @@ def grip_drag(opening, part, pose, target, width, height):
                     point = (x0 + (x1 - x0) * i / 4, y, z0 + (z1 - z0) * k / 4)
                     ends = [excavator.part_point("upper", point, p) for p in poses]
                     shown = [in_sight(eye, end, seen_by) for end, seen_by in zip(ends, blockers)]
-                    score = (*shown, min(towards(end, eye) for end in ends))
+                    # The farther the point held goes on the screen, the finer a pixel turns it.
+                    score = (*shown, math.dist(*[project(*opening, end, width, height, FIELD_OF_VIEW) for end in ends]))
                     if best is None or score > best[0]:
                         best = (score, ends)
         return seen(best[1][0]), seen(best[1][1])
@@ -243,10 +244,3 @@ def in_sight(eye, point, blockers):
     """Whether none of the blockers (segments and radii) stands in the line from the eye to the
     point."""
     return all(segments_apart(eye, point, a, b) > radius + SIGHT_MARGIN for a, b, radius in blockers)
-
-
-def towards(point, eye):
-    """How squarely a point of the cab faces the eye round the swing's axis (the cosine),
-    less within a metre of the axis, where a drag turns it coarsely."""
-    px, pz, ex, ez = point[0], point[2], eye[0], eye[2]
-    return (px * ex + pz * ez) / (math.hypot(px, pz) * math.hypot(ex, ez) + 1e-9) * min(1.0, math.hypot(px, pz))
