@@ -17,7 +17,9 @@ EARTH = (0.4, 0.27, 0.16)  # darker than the machines' paint, so that a machine 
 # The trench to dig runs up the face in front of the machine, from x 5.5 to 10.5 (between two
 # pairs of pegs), inside a patch of fine ground laid on lines of the coarse terrain; the spoil
 # goes on a heap on the machine's left.
-TRENCH = (5.5, 10.5, -0.35, 0.8, 1.0)  # from, to, middle z (the arm's line), half width, full depth
+# Its half width leaves the bucket (its side plates half BUCKET_HALF_WIDTH) 0.4 m either side:
+# a cab swung back a few degrees off the arm's line still bites inside the trench.
+TRENCH = (5.5, 10.5, -0.35, 1.0, 1.0)  # from, to, middle z (the arm's line), half width, full depth
 PATCH = ((4.0, 12.0), (-2.0, 2.0))
 SPOIL = (0.8, 5.5, 1.4)  # x, z, radius
 HINTS = EXCAVATOR_HINTS + ["Ковш в траншее сожмите — наберет грунт;", "над отвалом слева раскройте."]
