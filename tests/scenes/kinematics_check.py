@@ -33,6 +33,7 @@ from worlds import WORLDS, close, simulator, site, slope, work_cycle  # noqa: E4
 
 SAMPLES = 2000
 TEETH_INTO_GROUND = 0.05  # how far the teeth may cut below the surface they dig, metres
+SWUNG_OFF = 0.06  # radians a swing ends off the plan, as the task robots let it (scene_pointer.OFF_PLAN)
 
 
 def simulators_work():
@@ -53,6 +54,7 @@ def simulators_work():
                             f"load {env['bed']:.2f}, bucket {'full' if env['full'] > 0.5 else 'empty'}")
         problems += [f"{world}: {p}" for p in stops_at_the_ground(rule)]
         problems += [f"{world}: {p}" for p in any_speed(rule)]
+        problems += [f"{world}: {p}" for p in swung_off(rule)]
         problems += [f"{world}: {p}" for p in whole_turns(rule)]
         problems += notices(world, rule)
         problems += [f"{world}: {p}" for p in random_walk(rule, random.Random(world))]
@@ -115,6 +117,28 @@ def whole_turns(rule):
         env = rule.settle(rule.script().run("boomDragged", env, given))
         if abs(env["b"] - meant) > 1e-3:
             problems.append(f"a drag that turns the level boom by {given} takes it to {env['b']:.3f}, not {meant}")
+    return problems
+
+
+def swung_off(rule):
+    """A user swings the cab back over the dig area by eye: a few degrees either side of the
+    arm's line (as much as the task robots let a swing end off the plan), three buckets each
+    still fill."""
+    problems = []
+    for off in (-SWUNG_OFF, SWUNG_OFF):
+        env = rule.settle(rule.request(rule.fields()), stick=simulator.RAISED_POSE["stick"])
+        for bucket in range(1, 4):
+            env = rule.settle(env, swing=off, bucket=0.0)
+            env = rule.settle(env, boom=excavator.LIMITS["boom"][0])
+            env = rule.settle(env, bucket=excavator.LIMITS["bucket"][0])
+            if env["full"] < 0.5:
+                problems.append(f"with the cab {off:+.2f} rad off the arm's line, bucket {bucket} does not fill")
+                break
+            env = rule.settle(env, boom=simulator.RAISED_POSE["boom"])
+            env = rule.settle(env, swing=simulator_dump(rule))
+            env = rule.settle(env, bucket=excavator.LIMITS["bucket"][1])
+            env = rule.settle(env, bucket=excavator.LIMITS["bucket"][0])
+            env["bed"] = 0.0  # the truck, if any, taken the load away
     return problems
 
 

@@ -442,6 +442,18 @@ def aim_at(joint, planned):
     return low - PAST_LIMIT if planned <= low + 1e-6 else high + PAST_LIMIT if planned >= high - 1e-6 else planned
 
 
+def aim(world, part, pose, planned, gain=1.0):
+    """A drag of the part from the pose the machine is in (joint values by name) for its joint
+    to end at `planned`: (the turn aimed at, press, to). Within the joint's range it aims as
+    much further as the last drag of the part fell short (`gain`: how far that one turned for
+    the turn it aimed at); at a limit, past it."""
+    joint = TURNS[part][0]
+    target = aim_at(joint, planned)
+    if target == planned:
+        target = pose[joint] + (planned - pose[joint]) / gain
+    return (target, *simulator.grip_drag(opening(world), part, pose, target, WIDTH, HEIGHT))
+
+
 def opening(world):
     """The world's opening view (eye, target), as the generator made it."""
     name = pathlib.Path(world).stem
@@ -495,10 +507,7 @@ def check_task(session, table):
                 now_pose = action["pose"] | {j: state[f] for j, f in TURNS.values()}
                 if attempt and abs(state[field] - planned) <= OFF_PLAN[action["part"]]:
                     break
-                target = aim_at(joint, planned)
-                if target == planned:
-                    target = state[field] + (planned - state[field]) / gains.get(action["part"], 1.0)
-                press, to = simulator.grip_drag(opening(session.world), action["part"], now_pose, target, WIDTH, HEIGHT)
+                target, press, to = aim(session.world, action["part"], now_pose, planned, gains.get(action["part"], 1.0))
             before_drag = state
             drag(session, press, to)
             now = settled(session)

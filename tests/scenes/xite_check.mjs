@@ -12,12 +12,36 @@ import { mkdtempSync, readFileSync, rmSync, existsSync, statSync } from "node:fs
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
+import { spawn } from "node:child_process";
+import { createInterface } from "node:readline";
+import { fileURLToPath } from "node:url";
 
 const [modules, pagePath, controlsPath, ...worlds] = process.argv.slice(2);
 const require = createRequire(path.join(path.resolve(modules), "x"));
 const { chromium } = require("playwright-core");
 
 const WIDTH = 600, HEIGHT = 404, WATCH = 60;
+// The task robot: where a press turned nothing, the same drag from a few pixels off, in this
+// order; radians a drag may leave a joint off the plan before the part is dragged on.
+const AIMS = [[0, 3], [0, -3], [3, 0], [-3, 0], [3, 3], [-3, -3], [3, -3], [-3, 3]];
+const OFF_PLAN = 0.05;
+
+// The task robot's drags are aimed as view3dscene's are, by the generator's own model and
+// projection (aim_drags.py): one question a line, one answer a line.
+let aimer = null;
+const answers = [];
+function aim(question) {
+    if (!aimer) {
+        aimer = spawn(process.env.PYTHON ?? "python3",
+                      [path.join(path.dirname(fileURLToPath(import.meta.url)), "aim_drags.py")],
+                      { stdio: ["pipe", "pipe", "inherit"] });
+        createInterface({ input: aimer.stdout }).on("line", line => answers.shift()(JSON.parse(line)));
+    }
+    return new Promise(resolve => {
+        answers.push(resolve);
+        aimer.stdin.write(JSON.stringify(question) + "\n");
+    });
+}
 // Chromium's own notes about reading the picture back for a screenshot, not the world's.
 const NOT_ABOUT_THE_WORLD = [/GL Driver Message .*GPU stall due to ReadPixels/];
 
@@ -290,34 +314,43 @@ for (const world of worlds) {
         const turns = { cab: ["swing", 0], boom: ["boom", 1], stick: ["stick", 2], bucket: ["bucket", 3] };
         let wrong = null;
         let seen = await work();
+        // How far the last drag of each part within its joint's range turned it for the turn it
+        // aimed at: the next drag of that part aims as much further.
+        const gains = {};
         for (const [i, action] of row.task.entries()) {
             const [joint, index] = turns[action.part];
-            const from = seen.pose[index], planned = action.pose[joint];
-            await drag(action.press, action.to);
-            seen = await work();
-            // The plan's whole pixels leave a joint a little off its planned pose, and a later
-            // press may then miss its part by a pixel or two: as a user who watches the machine
-            // would, the robot aims again a few pixels off where a press turned nothing, the
-            // drag the same...
-            const asked = Math.abs(planned - from) > 1e-3;
-            for (const [dx, dy] of [[0, 3], [0, -3], [3, 0], [-3, 0], [3, 3], [-3, -3], [3, -3], [-3, 3]]) {
-                if (!asked || Math.abs(seen.pose[index] - from) > 1e-4)
+            const planned = action.pose[joint];
+            // As a user who watches the machine would: each drag from where the part shows now,
+            // not where the plan expected it (the plan's whole pixels leave a joint a little
+            // off, and a later press would miss its part), on again where a drag left the joint
+            // well off the plan, up to three times; where a press turned nothing, again a few
+            // pixels off.
+            for (let attempt = 0; attempt < 4; attempt++) {
+                const from = seen.pose[index];
+                if (attempt && Math.abs(from - planned) <= OFF_PLAN)
                     break;
-                if (process.env.TASK_STEPS)
-                    console.log(`    ${action.part} at ${JSON.stringify(action.press)} did not turn: again ${dx},${dy} off`);
-                await drag([action.press[0] + dx, action.press[1] + dy], [action.to[0] + dx, action.to[1] + dy]);
+                const pose = { ...action.pose };
+                for (const [j, k] of Object.values(turns)) pose[j] = seen.pose[k];
+                const aimed = await aim({ world: name, part: action.part, pose, planned, gain: gains[action.part] ?? 1 });
+                const start = seen.pose;
+                await drag(aimed.press, aimed.to);
                 seen = await work();
-            }
-            // ...and where a drag left the joint well off the plan, it drags the part on from
-            // where the held point now shows (along the drag, as far as the joint got) to where
-            // the plan wanted it, up to three times.
-            for (let again = 0; again < 3 && asked && Math.abs(seen.pose[index] - planned) > 0.05; again++) {
-                const got = (seen.pose[index] - from) / (planned - from);
-                const held = action.press.map((p, k) => Math.round(p + (action.to[k] - p) * got));
-                if (process.env.TASK_STEPS)
-                    console.log(`    ${action.part} again from ${JSON.stringify(held)}: it stopped at ${seen.pose[index]}`);
-                await drag(held, action.to);
-                seen = await work();
+                const turned = seen.pose[index] - from;
+                if (aimed.free && Math.abs(aimed.target - from) > 0.2 && turned / (aimed.target - from) > 0.5 &&
+                    turned / (aimed.target - from) < 1.5)
+                    gains[action.part] = turned / (aimed.target - from);
+                const unturned = () => seen.pose.every((v, k) => Math.abs(v - start[k]) < 1e-4);
+                for (const [dx, dy] of AIMS) {
+                    if (Math.abs(planned - from) <= 1e-3 || !unturned())
+                        break;
+                    if (process.env.TASK_STEPS)
+                        console.log(`    ${action.part} at ${JSON.stringify(aimed.press)} did not turn: again ${dx},${dy} off`);
+                    await drag([aimed.press[0] + dx, aimed.press[1] + dy], [aimed.to[0] + dx, aimed.to[1] + dy]);
+                    seen = await work();
+                }
+                if (process.env.TASK_STEPS && Math.abs(seen.pose[index] - planned) > OFF_PLAN)
+                    console.log(`    ${action.part} ${JSON.stringify(aimed.press)} to ${JSON.stringify(aimed.to)}: ` +
+                                `it stopped at ${seen.pose[index]} of ${planned}`);
             }
             const got = [seen.full, seen.bed, seen.stage];
             if (process.env.TASK_STEPS)
@@ -394,5 +427,6 @@ for (const world of worlds) {
 
 await context.close();
 server.close();
+aimer?.stdin.end();
 rmSync(profile, { recursive: true, force: true });
 process.exitCode = failures ? 1 : 0;

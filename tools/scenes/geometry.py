@@ -54,6 +54,26 @@ def project(eye, target, point, width, height, field_of_view):
     return (width / 2 + x, height / 2 - y)
 
 
+def segments_apart(p, q, a, b):
+    """The least distance between the segments p-q and a-b (points in 3D)."""
+    def dot(u, v):
+        return sum(x * y for x, y in zip(u, v))
+
+    def at(start, direction, t):
+        return [s + t * d for s, d in zip(start, direction)]
+    d1, d2, r = ([y - x for x, y in zip(p, q)], [y - x for x, y in zip(a, b)], [x - y for x, y in zip(p, a)])
+    aa, ee, f = dot(d1, d1), dot(d2, d2), dot(d2, r)
+    c, bb = dot(d1, r), dot(d1, d2)
+    denominator = aa * ee - bb * bb
+    # The nearest points of the two lines, each kept on its segment (and again for the other).
+    s = min(1.0, max(0.0, (bb * f - c * ee) / denominator)) if denominator > 1e-12 else 0.0
+    t = (bb * s + f) / ee
+    if t < 0 or t > 1:
+        t = min(1.0, max(0.0, t))
+        s = min(1.0, max(0.0, (bb * t - c) / aa))
+    return math.dist(at(p, d1, s), at(a, d2, t))
+
+
 # ---------------------------------------------------------------- flat shapes and prisms
 
 

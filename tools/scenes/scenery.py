@@ -27,9 +27,9 @@ def latin(text):
     return "".join(out)
 
 
-def dirt():
+def dirt(colour=DIRT):
     """A heap's earth (each heap its own material, as drawn)."""
-    return material(DIRT, specular=DIRT_SPECULAR, shininess=DIRT_SHININESS)
+    return material(colour, specular=DIRT_SPECULAR, shininess=DIRT_SHININESS)
 
 
 def viewpoint(position, target, description):

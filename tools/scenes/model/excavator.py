@@ -7,6 +7,8 @@ travel as SFRotations about 0 1 0, each joint's own axis: `swing` turns the uppe
 `boom`, `stick` and `bucket` pitch (positive raises the boom, swings the stick and the
 bucket's teeth outwards and up), `travel` moves the machine along its X axis.
 """
+import math
+
 from model.frames import add, pitch, turn
 from script.tree import cos, sin, sqrt
 
@@ -32,9 +34,17 @@ BUCKET_PROFILE = [(-0.85 * x, 0.85 * y) for x, y in
 BUCKET_HALF_WIDTH = 0.6
 # Half the thickness of the boom's and the stick's plates (the bucket's is BUCKET_HALF_WIDTH).
 BOOM_HALF_WIDTH, STICK_HALF_WIDTH = 0.26, 0.2
+# The boom's and the stick's side plates: the line each is drawn along, in its frame, and
+# the plate's depth at each point of it.
+BOOM_LINE, BOOM_DEPTHS = [(0, 0), (2.4, 2.3), (4.8, 1.5)], [0.55, 0.62, 0.42]
+STICK_LINE, STICK_DEPTHS = [(-0.45, 0.7), (0, 0), (0.8, -2.3)], [0.35, 0.5, 0.32]
 # The roof of the cab and the top of the engine house, in the upper structure (x0, x1, z0, z1,
 # height): where a press turns the cab (the task robot presses there).
 ROOFS = [(0.1, 1.4, 0.3, 1.2, 1.93), (-1.9, -0.3, -0.9, 0.9, 1.33)]
+# The cab (its middle is CAB_CENTRE) and the exhaust pipe on the engine house (its foot's
+# middle, radius and height), in the upper structure.
+CAB_SIZE = (1.3, 1.6, 1.0)
+EXHAUST = ((-0.6, 1.25, -0.8), 0.07, 0.6)
 TRACK_LENGTH, TRACK_SHOES = 4.84, 20  # a track's length along the ground's texture, its shoes
 TRACK_HALF = 2.45  # the tracks' reach fore and aft of the machine's centre
 # Points of the machine, in their frames: what the tests and the views look at.
@@ -116,6 +126,34 @@ def bucket_point(point, pose, place=(0, 0, 0)):
     turns = arm_turns(pose["boom"], pose["stick"], pose["bucket"])
     return in_world(arm_point(point, "bucket", turns), (cos(pose["swing"]), sin(pose["swing"])),
                     pose["travel"], place)
+
+
+def sight_blockers(pose, roof):
+    """What of the machine at `pose` can stand between an eye and a point of ROOFS[roof]: the
+    boom's and the stick's plates, the rams beside and on the boom, the exhaust pipe and (for
+    the engine house's roof) the cab, each as a segment in the world and its radius."""
+    out = []
+    for frame, line, depths, half in (("boom", BOOM_LINE, BOOM_DEPTHS, BOOM_HALF_WIDTH),
+                                      ("stick", STICK_LINE, STICK_DEPTHS, STICK_HALF_WIDTH)):
+        for (a, b), depth in zip(zip(line, line[1:]), zip(depths, depths[1:])):
+            out.append((part_point(frame, (*a, 0), pose), part_point(frame, (*b, 0), pose),
+                        math.hypot(max(depth) / 2, half)))
+    for name, _, end, _, _, radius, sides in RAMS:
+        if end is None:  # the bucket's, within the stick's reach
+            continue
+        parent = ARM[ARM.index(name) - 1] if name != "boom" else "upper"
+        anchor, rod_end = ram_span(name, pose[name])
+        z = PIVOTS[name][2] if name == "boom" else 0
+        out += [(part_point(parent, (*anchor, z + dz), pose), part_point(parent, (*rod_end, z + dz), pose), radius)
+                for dz in sides]
+    (x, y, z), radius, height = EXHAUST
+    out.append((part_point("upper", (x, y, z), pose), part_point("upper", (x, y + height, z), pose), radius))
+    if roof:
+        cx, cy, cz = CAB_CENTRE
+        w, h, d = CAB_SIZE
+        out.append((part_point("upper", (cx, cy - h / 2, cz), pose), part_point("upper", (cx, cy + h / 2, cz), pose),
+                    math.hypot(w, d) / 2))
+    return out
 
 
 def ram_span(name, angle):

@@ -3,9 +3,11 @@ by the user through a sensor beside it; the work script of the world sets the jo
 import math
 
 from geometry import orientation, outline
-from model.excavator import (BOOM_HALF_WIDTH, BUCKET_HALF_WIDTH, BUCKET_LINKS, BUCKET_LOAD, BUCKET_PROFILE, CAB_CENTRE,
-                             JOINTS, LIMITS, LINK_SIDES, PIVOTS, RAMS, STICK_HALF_WIDTH, TRACK_LENGTH, TRACK_SHOES,
-                             bucket_links, ram_span)
+from model.excavator import (BOOM_DEPTHS, BOOM_HALF_WIDTH, BOOM_LINE, BUCKET_HALF_WIDTH, BUCKET_LINKS, BUCKET_LOAD,
+                             BUCKET_PROFILE, CAB_CENTRE, CAB_SIZE, EXHAUST, JOINTS, LIMITS, LINK_SIDES, PIVOTS, RAMS,
+                             STICK_DEPTHS, STICK_HALF_WIDTH, STICK_LINE, TRACK_LENGTH, TRACK_SHOES, bucket_links,
+                             ram_span)
+from model.frames import add
 from protos import DARK, EARTH, SHADE, STEEL
 from script.node import Script
 from script.tree import Assign, Name, Part, acos, angle_of, choose, rotation, sqrt, vector, vector2
@@ -197,16 +199,14 @@ def _excavator():
     bucket_joint = joint("Bucket", PIVOTS["bucket"], "pitch", bucket)
 
     # Stick: from a short lever above its pin down to the bucket pin.
-    stick_line = [(-0.45, 0.7), (0, 0), (0.8, -2.3)]
-    stick = [prism(outline(stick_line, [0.35, 0.5, 0.32]), -STICK_HALF_WIDTH, STICK_HALF_WIDTH, BODY),
+    stick = [prism(outline(STICK_LINE, STICK_DEPTHS), -STICK_HALF_WIDTH, STICK_HALF_WIDTH, BODY),
              cylinder(0.1, 0.55, (0, 0, 0), STEEL, axis="z"),
              *ram_parts["bucket"],
              bucket_joint]
     stick_joint = joint("Stick", PIVOTS["stick"], "pitch", stick)
 
     # Boom: bent, with the stick's ram along its top.
-    boom_line = [(0, 0), (2.4, 2.3), (4.8, 1.5)]
-    boom = [prism(outline(boom_line, [0.55, 0.62, 0.42]), -BOOM_HALF_WIDTH, BOOM_HALF_WIDTH, BODY),
+    boom = [prism(outline(BOOM_LINE, BOOM_DEPTHS), -BOOM_HALF_WIDTH, BOOM_HALF_WIDTH, BODY),
             cylinder(0.12, 0.6, (0, 0, 0), STEEL, axis="z"),
             *ram_parts["stick"],
             stick_joint]
@@ -219,8 +219,8 @@ def _excavator():
              box((2.0, 1.05, 2.5), (-1.05, 0.75, 0), BODY),
              box((0.75, 1.2, 2.6), (-2.3, 0.7, 0), BODY),
              box((1.8, 0.06, 2.2), (-1.1, 1.3, 0), DARK),
-             cylinder(0.07, 0.6, (-0.6, 1.55, -0.8), DARK),
-             box((1.3, 1.6, 1.0), CAB_CENTRE, BODY),
+             cylinder(EXHAUST[1], EXHAUST[2], add(EXHAUST[0], (0, EXHAUST[2] / 2, 0)), DARK),
+             box(CAB_SIZE, CAB_CENTRE, BODY),
              box((1.42, 0.1, 1.1), (0.75, 1.88, 0.75), DARK),
              box((0.05, 1.0, 0.85), (1.41, 1.25, 0.75), CAB_GLASS),
              box((1.0, 0.85, 0.05), (0.7, 1.25, 1.26), CAB_GLASS),

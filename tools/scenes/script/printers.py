@@ -61,11 +61,11 @@ class Printer:
         if isinstance(e, Neg):
             return self.negated(*self.expr(e.operand)), ATOM
         if isinstance(e, Not):
-            return lang.negation.format(_wrap(*self.expr(e.operand), lang.negation_least)), ATOM
+            return lang.negation.format(_wrap(*self.expr(_condition(e.operand)), lang.negation_least)), ATOM
         if isinstance(e, Call):
             return f"{lang.functions[e.function]}({', '.join(self.text(a) for a in e.args)})", ATOM
         if isinstance(e, If):
-            return lang.conditional.format(condition=self.text(e.condition), then=self.text(e.then),
+            return lang.conditional.format(condition=self.text(_condition(e.condition)), then=self.text(e.then),
                                            other=self.text(e.other)), ATOM
         if isinstance(e, Make):
             return lang.make.format(kind=e.kind, args=", ".join(self.text(a) for a in e.args)), ATOM
@@ -83,6 +83,7 @@ class Printer:
     def binary(self, e):
         level = _LEVEL[e.op]
         if e.op in ("and", "or"):
+            _condition(e.left), _condition(e.right)
             left_least = right_least = _LEVEL["and"]
         else:
             comparison = level == _LEVEL["<"]
@@ -98,12 +99,23 @@ class Printer:
             return lang.assign.format(s.name, self.text(s.value))
         if isinstance(s, When):
             lines = [lang.when_indent + line for t in s.statements for line in self.statement(t).split("\n")]
-            return lang.when.format(condition=self.text(s.condition), statements=lang.when_joiner.join(lines))
+            return lang.when.format(condition=self.text(_condition(s.condition)),
+                                    statements=lang.when_joiner.join(lines))
         raise TypeError(f"not a statement: {s!r}")
 
     def body(self, statements):
         """A function's body."""
         return self.language.joiner.join(self.statement(s) for s in statements) + self.language.ending
+
+
+def _condition(e):
+    """`e`, which must be a truth value: CastleScript has no `and` of a number (view3dscene
+    stops the whole function at one, each time it runs), where ECMAScript and Python quietly
+    take a number for true."""
+    arithmetic = isinstance(e, Binary) and _LEVEL[e.op] > _LEVEL["<"]
+    if is_number(e) or arithmetic or isinstance(e, (Int, Neg, Call, Make)):
+        raise TypeError(f"a number where a condition must be: {PYTHON.text(e)}")
+    return e
 
 
 def _wrap(text, level, least):

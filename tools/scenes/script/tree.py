@@ -179,13 +179,15 @@ def fmax(*xs):
 
 
 def _joined(op, conditions, absorbing):
-    """The conditions joined by `op`; a known one folds (False ends an `and`, True an `or`)."""
+    """The conditions joined by `op`; a known one folds, wherever it stands (False ends an
+    `and`, True an `or`; the other drops out)."""
     first, *rest = conditions
     if not rest:
         return first
     rest = _joined(op, rest, absorbing)
-    if is_number(first):
-        return absorbing if bool(first) == absorbing else rest
+    for known, other in ((first, rest), (rest, first)):
+        if is_number(known):
+            return absorbing if bool(known) == absorbing else other
     return Binary(op, first, rest)
 
 

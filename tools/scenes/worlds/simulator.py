@@ -3,7 +3,7 @@ each stage of its depth, the help's first lines, and the rows of the players' te
 the machine's parts or send the work steps."""
 import math
 
-from geometry import project
+from geometry import project, segments_apart
 from hud import strip_on_screen
 from model import excavator
 from protos.excavator import EXCAVATOR
@@ -48,8 +48,7 @@ def pit_stages(rule, patch, spacing, earth):
         def at(x, z):
             if not rule.pit.inside(x, z):
                 return earth
-            dug = (rule.ground(x, z) - rule.surface(x, z, level)) / rule.pit.depth
-            return tuple(c * (1 - DEEP_SHADE * dug) for c in FRESH_EARTH)
+            return dug_colour((rule.ground(x, z) - rule.surface(x, z, level)) / rule.pit.depth)
         return at
     stages = []
     for stage in range(work.STAGES + 1):
@@ -58,6 +57,11 @@ def pit_stages(rule, patch, spacing, earth):
         stages.append(terrain(*size, spacing, lambda x, z, rnd, level=level: rule.surface(x, z, level),
                               earth, origin, 6, colours=colours, lift=PATCH_LIFT))
     return Node("Switch", DEF="PitStages", whichChoice=0, choice=stages)
+
+
+def dug_colour(dug):
+    """Freshly turned earth from `dug` (0 to 1) of the pit's depth down."""
+    return tuple(c * (1 - DEEP_SHADE * dug) for c in FRESH_EARTH)
 
 
 def drags(world, opening, boom_down=False):
@@ -112,6 +116,11 @@ GRIPS = {"boom": ("boom", (2.3, 2.1), excavator.BOOM_HALF_WIDTH),
          "stick": ("stick", excavator.PARTS["stick"][1], excavator.STICK_HALF_WIDTH),
          "bucket": ("bucket", (0.0, -0.8), excavator.BUCKET_HALF_WIDTH)}
 SWING_STEP = 1.6
+# How far inside a roof's edges the cab is held: half a pixel past an edge a press takes hold
+# of the wall below, and the players turn the cab as a wheel in the plane of the point held, so
+# the same drag then turns it by another angle.
+ROOF_MARGIN = 0.2
+SIGHT_MARGIN = 0.15  # metres the line of sight to a roof point held keeps clear of the arm
 
 
 def grip_drag(opening, part, pose, target, width, height):
@@ -119,19 +128,25 @@ def grip_drag(opening, part, pose, target, width, height):
     which turns the swing) and where the pointer must go for its joint to get to `target`:
     pixels of a width x height view from `opening` (eye, target). The point held stays under
     the pointer: every sensor turns its joint like a wheel. The boom, stick and bucket are held
-    on the side facing the eye; the cab at the roof point most squarely towards the eye before
-    and after the turn (one of at most SWING_STEP)."""
+    on the side facing the eye; the cab at the roof point that goes farthest on the screen in the
+    turn (one of at most SWING_STEP) and that the arm hides neither before nor after, or at least
+    not before."""
     def seen(point):
         return [round(c) for c in project(*opening, point, width, height, FIELD_OF_VIEW)]
     eye = opening[0]
     if part == "cab":
         best = None
-        for x0, x1, z0, z1, y in excavator.ROOFS:
+        for roof, (x0, x1, z0, z1, y) in enumerate(excavator.ROOFS):
+            x0, x1, z0, z1 = x0 + ROOF_MARGIN, x1 - ROOF_MARGIN, z0 + ROOF_MARGIN, z1 - ROOF_MARGIN
+            poses = [pose | {"swing": a} for a in (pose["swing"], target)]
+            blockers = [excavator.sight_blockers(p, roof) for p in poses]
             for i in range(5):
                 for k in range(5):
                     point = (x0 + (x1 - x0) * i / 4, y, z0 + (z1 - z0) * k / 4)
-                    ends = [excavator.part_point("upper", point, pose | {"swing": a}) for a in (pose["swing"], target)]
-                    score = min(towards(end, eye) for end in ends)
+                    ends = [excavator.part_point("upper", point, p) for p in poses]
+                    shown = [in_sight(eye, end, seen_by) for end, seen_by in zip(ends, blockers)]
+                    # The farther the point held goes on the screen, the finer a pixel turns it.
+                    score = (*shown, math.dist(*[project(*opening, end, width, height, FIELD_OF_VIEW) for end in ends]))
                     if best is None or score > best[0]:
                         best = (score, ends)
         return seen(best[1][0]), seen(best[1][1])
@@ -225,8 +240,7 @@ def work_task(world, rule, opening, dump_swing, buckets, strip, looks, truck=Non
     return rows
 
 
-def towards(point, eye):
-    """How squarely a point of the cab faces the eye round the swing's axis (the cosine),
-    less within a metre of the axis, where a drag turns it coarsely."""
-    px, pz, ex, ez = point[0], point[2], eye[0], eye[2]
-    return (px * ex + pz * ez) / (math.hypot(px, pz) * math.hypot(ex, ez) + 1e-9) * min(1.0, math.hypot(px, pz))
+def in_sight(eye, point, blockers):
+    """Whether none of the blockers (segments and radii) stands in the line from the eye to the
+    point."""
+    return all(segments_apart(eye, point, a, b) > radius + SIGHT_MARGIN for a, b, radius in blockers)

@@ -9,7 +9,7 @@ from scenery import dirt, navigation, sky, terrain, viewpoint
 from script.tree import fmax
 from vrml.build import cylinder, material, sphere, transform
 from vrml.nodes import Node, Scene
-from worlds.simulator import EXCAVATOR_HINTS, digger, drags, pit_stages, work_cycle, work_task, work_row
+from worlds.simulator import EXCAVATOR_HINTS, digger, drags, dug_colour, pit_stages, work_cycle, work_task, work_row
 
 # Eye, target: the trench, the heap and the bucket swung over it all in the window.
 OPENING = ((13, 9, 13), (2, 1.5, 0))
@@ -17,7 +17,9 @@ EARTH = (0.4, 0.27, 0.16)  # darker than the machines' paint, so that a machine 
 # The trench to dig runs up the face in front of the machine, from x 5.5 to 10.5 (between two
 # pairs of pegs), inside a patch of fine ground laid on lines of the coarse terrain; the spoil
 # goes on a heap on the machine's left.
-TRENCH = (5.5, 10.5, -0.35, 0.8, 1.0)  # from, to, middle z (the arm's line), half width, full depth
+# Its half width leaves the bucket (its side plates half BUCKET_HALF_WIDTH) 0.4 m either side:
+# a cab swung back a few degrees off the arm's line still bites inside the trench.
+TRENCH = (5.5, 10.5, -0.35, 1.0, 1.0)  # from, to, middle z (the arm's line), half width, full depth
 PATCH = ((4.0, 12.0), (-2.0, 2.0))
 SPOIL = (0.8, 5.5, 1.4)  # x, z, radius
 HINTS = EXCAVATOR_HINTS + ["Ковш в траншее сожмите — наберет грунт;", "над отвалом слева раскройте."]
@@ -83,11 +85,12 @@ def scene(help=True):
             height = ground(x, z)
             nodes += [cylinder(0.05, 1.0, (x, height + 0.5, z), material((0.9, 0.9, 0.9))),
                       cylinder(0.06, 0.25, (x, height + 0.88, z), material((0.85, 0.1, 0.05)))]
-    # The spoil heap: a small one to aim at, which grows with each bucket emptied over it (the
-    # scale of `Heap`).
+    # The spoil heap: an old mound to aim at, weathered to the hillside's colour, and the
+    # spoil, the trench's earth from half its depth (darker than the hillside, whatever the
+    # light), which grows over it with each bucket emptied there (the scale of `Heap`).
     hx, hz, radius = SPOIL
-    heap = transform([sphere(radius, (0, 0, 0), dirt(), scale=(1.0, 0.45, 1.0))], translation=(hx, 0, hz),
-                     scale=(0.01, 0.01, 0.01), DEF="Heap")
+    spoil = sphere(radius, (0, 0, 0), dirt(dug_colour(0.5)), scale=(1.0, 0.45, 1.0))
+    heap = transform([spoil], translation=(hx, 0, hz), scale=(0.01, 0.01, 0.01), DEF="Heap")
     machine = digger()
     nodes += [sphere(radius * 0.45, (hx, 0, hz), dirt(), scale=(1.0, 0.5, 1.0)), heap, machine,
               *heads_up(*OPENING, [strip_switch(HINTS, [NOTICES.get(r) for r in work.REASONS], HELP_TOP, help)]),
