@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes copies of the simulators' worlds whose work script (and crane's lift script) also
-writes its state to the player's log at every frame: with CastleScript's writeln (view3dscene logs it as
-"CastleScript: Writeln: pose ...") and, in FreeWRL, with Browser.println from the ECMAScript
+writes its state to the player's log at every frame: with CastleScript's writeln (view3dscene
+logs it as "CastleScript: Writeln: pose ...") and, in FreeWRL, with Browser.println from the ECMAScript
 (a line "pose ..." on its console), for the players' task robots to read the pose, the bucket
 and the load the way X_ITE's robot reads the script's fields. X_ITE prints nothing: it runs the
 url's first entry, whose CastleScript is a comment to ECMAScript, and the line is written only

@@ -114,14 +114,16 @@ def steer(player, row, step):
         lift_state(player, still)
         return got
 
+    def seconds(error):
+        """Three times as long as the way takes at the button's rate, for a player short of frames."""
+        return abs(error) / step["rate"] * 3 + 30
+
     field, to = step["field"], step["to"]
-    state = lift_state(player, still)
-    # Three times as long as the way takes at the button's rate, for a player short of frames.
-    seconds = abs(to - state[field]) / step["rate"] * 3 + 30
     if step["axis"] == "hook":
+        error = to - lift_state(player, still)[field]
         if "notice" in step:
-            return hold(step["press"], lambda s: round(s["shown"]) == step["notice"], seconds)
-        return hold(step["press"], lambda s: abs(s[field] - to) < 1e-4, seconds)
+            return hold(step["press"], lambda s: round(s["shown"]) == step["notice"], seconds(error))
+        return hold(step["press"], lambda s: abs(s[field] - to) < 1e-4, seconds(error))
     # The slew's error counts at the trolley's reach.
     for _ in range(10):
         state = lift_state(player, still)
@@ -129,8 +131,7 @@ def steer(player, row, step):
         if abs(error) * (state["t"] if step["axis"] == "slew" else 1) < row["tolerance"] * 0.6:
             return True
         ahead = error * step["sign"] > 0
-        hold(step["press"] if ahead else step["back"], lambda s: (to - s[field]) * error <= 0,
-             abs(error) / step["rate"] * 3 + 30)
+        hold(step["press"] if ahead else step["back"], lambda s: (to - s[field]) * error <= 0, seconds(error))
     return False
 
 

@@ -16,7 +16,6 @@ LOAD_MIDDLE, LOAD_SIZE = (2.45, 0.15), (2.2, 1.15, 1.0)
 REAR, FRONT, HALF_WIDTH, CAB, CAB_TOP, WALL_TOP = -3.3, 3.7, 1.3, 1.85, 2.9, 2.35
 
 
-
 def load_scale(fraction):
     """The `fill` of a bed holding `fraction` of a full load (a number or a script expression):
     the earth spreads over the floor with the first buckets and heaps up with the last."""
