@@ -47,14 +47,31 @@ def navigation():
     return Node("NavigationInfo", type="NONE", avatarSize=[0.25, 1.6, 0.75], headlight=False)
 
 
+# The sun, warm from the upper right, and a cool fill from the other side so that nothing the
+# user turns towards himself is black: (direction, intensity, ambient intensity, colour).
+LIGHTS = (((-0.45, -0.8, -0.4), 0.95, 0.35, (1, 0.97, 0.9)), ((0.5, -0.4, 0.6), 0.45, 0, (0.85, 0.9, 1)))
+MATERIAL_AMBIENT = 0.2  # how much of a Material's colour the lights' ambient term lights, unless it says
+# view3dscene lights every Material with an ambient light of its own besides the world's, as
+# OpenGL does unless told otherwise.
+PLAYER_AMBIENT = 0.2
+
+
 def sky():
     return [Node("Background", skyColor=[(0.33, 0.53, 0.85), (0.58, 0.74, 0.94), (0.86, 0.9, 0.95)],
                  skyAngle=[1.1, 1.57]),
-            # A warm sun from the upper right, a cool fill from the other side so that nothing
-            # the user turns towards himself is black.
-            Node("DirectionalLight", direction=(-0.45, -0.8, -0.4), intensity=0.95, ambientIntensity=0.35,
-                 color=(1, 0.97, 0.9)),
-            Node("DirectionalLight", direction=(0.5, -0.4, 0.6), intensity=0.45, color=(0.85, 0.9, 1))]
+            *[Node("DirectionalLight", direction=direction, intensity=intensity, ambientIntensity=ambient or None,
+                   color=colour) for direction, intensity, ambient, colour in LIGHTS]]
+
+
+def lit(colour, normal):
+    """What the lights make of a matte surface of `colour` facing `normal` (a unit vector): the
+    colour the players give a Material of that diffuse colour and no specular term there."""
+    out = [c * PLAYER_AMBIENT * MATERIAL_AMBIENT for c in colour]
+    for direction, intensity, ambient, light in LIGHTS:
+        facing = max(0.0, -sum(n * d for n, d in zip(normal, direction)) / math.hypot(*direction))
+        for k in range(3):
+            out[k] += light[k] * colour[k] * (ambient * MATERIAL_AMBIENT + intensity * facing)
+    return tuple(round(min(1.0, c), 2) for c in out)
 
 
 def rim(distance, crest, height, rise):
@@ -102,26 +119,67 @@ def point_colours(size_x, size_z, spacing, origin, colour, DEF=None):
     return Node("Color", DEF=DEF, color=Rows(_rows(colours, nx), ", "))
 
 
+CREASE = 1.2  # the terrain's crease angle: steeper folds stay sharp
+
+
 def terrain(size_x, size_z, spacing, height, colour, origin, seed, colours=None, lift=0.0):
     """An ElevationGrid; height(x, z, rnd) takes world coordinates, raised by `lift`. `colour`
-    is the ground's colour; `colours` (point_colours()), if given, colours each point. view3dscene with Mesa's
-    software renderer draws a ground coloured point by point at two thirds of the frame rate,
-    and a textured one at half: the large ground takes one colour (its relief shades it), and
-    only the small dug patches are coloured point by point."""
+    is the ground's colour; `colours` (point_colours()), if given, colours each point under the
+    lights (the dug patches, whose earth changes). Ground of one colour is drawn unlit with the
+    lights' work done here, point by point: Mesa's software renderer lights every pixel of a
+    lit surface anew, and the ground fills most of every view (view3dscene drew row 1 with a
+    third less work so); the relief still shades it."""
     rnd = random.Random(seed)
     nx, nz, points = grid_points(size_x, size_z, spacing, origin)
     # Centimetres and two-digit colours: finer would only make the file longer.
-    heights = [num(round(height(x, z, rnd), 2)) for x, z in points]
+    heights = [round(height(x, z, rnd), 2) for x, z in points]
+    if colours is None:
+        colours = Node("Color", color=Rows(_rows([vec(*lit(colour, normal))
+                                                   for normal in _grid_normals(heights, nx, nz, spacing)], nx), ", "))
+        ground = unlit_shape
+    else:
+        ground = coloured_ground_shape
     grid = Node("ElevationGrid", xDimension=nx, zDimension=nz, xSpacing=spacing, zSpacing=spacing,
-                creaseAngle=1.2, colorPerVertex=True if colours else None, height=Rows(_rows(heights, nx)),
+                creaseAngle=CREASE, colorPerVertex=True, height=Rows(_rows([num(h) for h in heights], nx)),
                 color=colours)
-    ground = coloured_ground_shape(grid) if colours else ground_shape(grid, colour)
-    return transform([ground], translation=(origin[0], lift, origin[1]))
+    return transform([ground(grid)], translation=(origin[0], lift, origin[1]))
 
 
-def ground_shape(geometry, colour):
-    """Ground of `colour`."""
-    return shape(geometry, material(colour, specular=(0, 0, 0), shininess=0.05))
+def _grid_normals(heights, nx, nz, spacing):
+    """The unit normal at each point of a grid of heights (a row of x at each z): the mean of
+    the cells round it that turn less than the grid's crease angle from the most level of them,
+    as the players shade a smooth ElevationGrid from its flat side where it folds (the ground
+    round a hollow hidden under a pit's own surface)."""
+    def cell(i, j):
+        h = lambda di, dj: heights[(j + dj) * nx + i + di]
+        dx = (h(1, 0) - h(0, 0) + h(1, 1) - h(0, 1)) / (2 * spacing)
+        dz = (h(0, 1) - h(0, 0) + h(1, 1) - h(1, 0)) / (2 * spacing)
+        length = math.sqrt(dx * dx + 1 + dz * dz)
+        return (-dx / length, 1 / length, -dz / length)
+    cells = {(i, j): cell(i, j) for j in range(nz - 1) for i in range(nx - 1)}
+    out = []
+    for j in range(nz):
+        for i in range(nx):
+            round_it = [cells[k] for k in ((i - 1, j - 1), (i, j - 1), (i - 1, j), (i, j)) if k in cells]
+            level = max(round_it, key=lambda n: n[1])
+            kept = [n for n in round_it if sum(a * b for a, b in zip(n, level)) > math.cos(CREASE)]
+            total = [sum(n[k] for n in kept) for k in range(3)]
+            length = math.sqrt(sum(c * c for c in total))
+            out.append(tuple(c / length for c in total))
+    return out
+
+
+def unlit_shape(geometry):
+    """A Shape showing its geometry's own colours, lit already (lit())."""
+    return Node("Shape", appearance=Node("Appearance"), geometry=geometry)
+
+
+def flat_ground(geometry, colour, faces_count):
+    """Flat ground facing up in `colour` under the lights: `geometry`, an IndexedFaceSet of
+    `faces_count` faces, coloured and drawn unlit as terrain() draws its ground."""
+    geometry.fields.update(colorPerVertex=False, color=Node("Color", color=[lit(colour, (0, 1, 0))]),
+                           colorIndex=[0] * faces_count)
+    return unlit_shape(geometry)
 
 
 def coloured_ground_shape(geometry):
@@ -142,7 +200,7 @@ def road(path, width=4.0):
         right.append((x - sx, 0.03, z - sz))
     n = len(path)
     strip = faces(left + right, [[i, i + 1, n + i + 1, n + i] for i in range(n - 1)], solid=False)
-    return shape(strip, material((0.5, 0.48, 0.44), specular=(0.05, 0.05, 0.05)))
+    return flat_ground(strip, (0.5, 0.48, 0.44), n - 1)
 
 
 def timeline(name, kind, keys, values, clock, targets):

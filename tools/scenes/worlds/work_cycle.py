@@ -9,7 +9,7 @@ from protos import EARTH
 from protos.excavator import EXCAVATOR
 from protos.trees import TREE
 from protos.truck import DUMP_TRUCK
-from scenery import (coloured_ground_shape, dirt, grid_points, ground_shape, navigation, point_colour, rim,
+from scenery import (coloured_ground_shape, dirt, flat_ground, grid_points, navigation, point_colour, rim,
                      road, sky, terrain, timeline, viewpoint)
 from vrml.build import faces, sphere, transform
 from vrml.nodes import Node, Route, Rows, Scene
@@ -184,4 +184,4 @@ def _dump_place():
     pad = faces([(x0, 0.02, z0), (x0, 0.02, z1), (x1, 0.02, z1), (x1, 0.02, z0)], [[0, 1, 2, 3]])
     mounds = [sphere(radius, (x, 0, z), dirt(), scale=(1.0, height / radius, 1.1))
               for (x, z), radius, height in cycle.OLD_MOUNDS]
-    return transform([ground_shape(pad, (0.45, 0.36, 0.24))] + mounds)
+    return transform([flat_ground(pad, (0.45, 0.36, 0.24), 1)] + mounds)
