@@ -64,6 +64,9 @@ MISSES = [{"control": "ground", "press": [30, HEIGHT - 80], "drag": [0, -200]}] 
 # at a slant (a millimetre in ten seconds): a few pixels along edges change between two looks
 # with no input. More than this many is the picture moving.
 STILL = 50
+# A view shows a world when its mean brightness is above this: the players' blank and loading
+# views are black but for a line of text (0.01), the worlds' opening views a quarter or more.
+SHOWN_MEAN = 0.1
 SKIPPED = 77  # the tests' SKIP_RETURN_CODE
 LOG_TAIL = 4096  # bytes of a player's log read for a probe world's last state line
 MESSAGE_LINES = 20  # of the player's messages, shown
@@ -402,13 +405,14 @@ def check_controls(session, table):
 
 
 def settled(session):
-    """Shots until two in a row agree over the whole window: the player has done the move."""
+    """Shots until two in a row agree over the whole window and show the world: the player has
+    done the move."""
     previous = session.shot()
     deadline = time.monotonic() + 120
     while time.monotonic() < deadline:
         time.sleep(0.5)
         current = session.shot()
-        if differing(previous, current, (WIDTH // 2, HEIGHT // 2), HEIGHT // 2) <= STILL:
+        if differing(previous, current, (WIDTH // 2, HEIGHT // 2), HEIGHT // 2) <= STILL and drawn(current):
             return current
         previous = current
     raise RuntimeError("the picture never held still")
@@ -602,12 +606,15 @@ def check_viewpoints(session):
 
 
 def drawn(shot, height=HEIGHT):
-    """The view's upper `height` pixels hold more than one colour: a world is drawn there (a
-    player can show a blank view a while after it has read the world)."""
+    """The view's upper `height` pixels show a world: more than one colour, and not mostly
+    black (a player can show a blank view a while after it has read the world, and view3dscene
+    its "Loading..." in white on black, which on a busy machine stays for seconds after its
+    log says the world is loaded)."""
     result = subprocess.run(["convert", str(shot), "-crop", f"{WIDTH}x{height}+0+0",
-                             "-format", "%[fx:standard_deviation]", "info:"],
+                             "-format", "%[fx:standard_deviation] %[fx:mean]", "info:"],
                             capture_output=True, text=True, check=True)
-    return float(result.stdout) > 0.01
+    spread, mean = (float(x) for x in result.stdout.split())
+    return spread > 0.01 and mean > SHOWN_MEAN
 
 
 def edges_moved(a, b):
