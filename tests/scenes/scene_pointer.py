@@ -64,9 +64,6 @@ MISSES = [{"control": "ground", "press": [30, HEIGHT - 80], "drag": [0, -200]}] 
 # at a slant (a millimetre in ten seconds): a few pixels along edges change between two looks
 # with no input. More than this many is the picture moving.
 STILL = 50
-# A view shows a world when its mean brightness is above this: the players' blank and loading
-# views are black but for a line of text (0.01), the worlds' opening views a quarter or more.
-SHOWN_MEAN = 0.1
 SKIPPED = 77  # the tests' SKIP_RETURN_CODE
 LOG_TAIL = 4096  # bytes of a player's log read for a probe world's last state line
 MESSAGE_LINES = 20  # of the player's messages, shown
@@ -131,7 +128,10 @@ class View3dscene:
                 *([] if extras else ["--hide-extras"]), "--no-sound"]
 
     def loaded(self, session):
-        return f'Loaded "{self.world}"' in self._log_text()
+        """Its log says the world is read, and the view no longer shows its "Loading...": white
+        on black in the middle, which on a busy machine stays for seconds after the log line
+        (two shots of it agree, and it was taken for the world)."""
+        return f'Loaded "{self.world}"' in self._log_text() and not black_round_middle(session.shot())
 
     def messages(self):
         text = self._log_text()
@@ -405,14 +405,13 @@ def check_controls(session, table):
 
 
 def settled(session):
-    """Shots until two in a row agree over the whole window and show the world: the player has
-    done the move."""
+    """Shots until two in a row agree over the whole window: the player has done the move."""
     previous = session.shot()
     deadline = time.monotonic() + 120
     while time.monotonic() < deadline:
         time.sleep(0.5)
         current = session.shot()
-        if differing(previous, current, (WIDTH // 2, HEIGHT // 2), HEIGHT // 2) <= STILL and drawn(current):
+        if differing(previous, current, (WIDTH // 2, HEIGHT // 2), HEIGHT // 2) <= STILL:
             return current
         previous = current
     raise RuntimeError("the picture never held still")
@@ -605,16 +604,21 @@ def check_viewpoints(session):
     return 0
 
 
+def black_round_middle(shot):
+    """Every pixel of the view but a band across its middle (a line of text) is black."""
+    result = subprocess.run(["convert", str(shot), "-crop", f"{WIDTH}x{HEIGHT}+0+0", "+repage", "-fill", "black",
+                             "-draw", f"rectangle 0,{HEIGHT // 2 - 30} {WIDTH},{HEIGHT // 2 + 30}",
+                             "-format", "%[fx:maxima]", "info:"], capture_output=True, text=True, check=True)
+    return float(result.stdout) == 0
+
+
 def drawn(shot, height=HEIGHT):
-    """The view's upper `height` pixels show a world: more than one colour, and not mostly
-    black (a player can show a blank view a while after it has read the world, and view3dscene
-    its "Loading..." in white on black, which on a busy machine stays for seconds after its
-    log says the world is loaded)."""
+    """The view's upper `height` pixels hold more than one colour: a world is drawn there (a
+    player can show a blank view a while after it has read the world)."""
     result = subprocess.run(["convert", str(shot), "-crop", f"{WIDTH}x{height}+0+0",
-                             "-format", "%[fx:standard_deviation] %[fx:mean]", "info:"],
+                             "-format", "%[fx:standard_deviation]", "info:"],
                             capture_output=True, text=True, check=True)
-    spread, mean = (float(x) for x in result.stdout.split())
-    return spread > 0.01 and mean > SHOWN_MEAN
+    return float(result.stdout) > 0.01
 
 
 def edges_moved(a, b):
