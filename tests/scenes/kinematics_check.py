@@ -7,8 +7,10 @@ place; the excavator at work while the truck is away; the truck's speed, way and
 nothing under the help band at any named view. Row 3: the truck, the building and the mark clear
 of the help strip and the panels at every named view. Rows 2-4: the work scripts' rule
 (rules/work.py), run in Python with the same statements the players run, against the machine's
-model. Row 3's crane: its own script driven through its job, against the site as the world
-draws it. Every excavator: its rams and the bucket's links over the joints' limits.
+model: one request across the truck or a box stops the bucket short of it; row 3's excavator
+buttons held at several frame rates. Row 3's crane: its own script driven through its job,
+against the site as the world draws it. Every excavator: its rams and the bucket's links over
+the joints' limits.
 
 The excavator's parts come from model/excavator.py (the PROTO's pivots and frames), row 1's
 channels from model/cycle.py (what the interpolators are written from). The cycle is sampled
@@ -43,7 +45,7 @@ def simulators_work():
     for world in WORLDS:
         if not world.controls:
             continue
-        rule, steps, world = world.module.rule(), world.module.STEPS, world.name
+        rule, steps, dump, world = world.module.rule(), world.module.STEPS, world.module.DUMP_POSE, world.name
         env = rule.request(rule.fields())
         if env["ok"] < 0.5:
             problems.append(f"{world}: the opening pose is refused")
@@ -53,21 +55,21 @@ def simulators_work():
             problems.append(f"{world}: two buckets dug and emptied leave pit stage {env['stage']}, "
                             f"load {env['bed']:.2f}, bucket {'full' if env['full'] > 0.5 else 'empty'}")
         problems += [f"{world}: {p}" for p in stops_at_the_ground(rule)]
-        problems += [f"{world}: {p}" for p in any_speed(rule)]
-        problems += [f"{world}: {p}" for p in swung_off(rule)]
+        problems += [f"{world}: {p}" for p in any_speed(rule, dump)]
+        problems += [f"{world}: {p}" for p in swung_off(rule, dump)]
         problems += [f"{world}: {p}" for p in whole_turns(rule)]
-        problems += notices(world, rule)
+        problems += notices(world, rule, dump)
         problems += [f"{world}: {p}" for p in random_walk(rule, random.Random(world))]
         problems += [f"{world}: {p}" for p in truck_kept_clear(rule)]
     return problems
 
 
-def drive(rule, env, joint, target, events, frame):
-    """A drag of one joint to `target` that arrives in `events` events, a frame of `frame`
-    seconds each, then the frames until the script has settled it."""
-    start = env[work.FIELD[joint]]
+def drive(rule, env, targets, events, frame):
+    """A drag of the joints to `targets` (joint: value) that arrives in `events` events, a
+    frame of `frame` seconds each, then the frames until the script has settled it."""
+    start = {joint: env[work.FIELD[joint]] for joint in targets}
     for i in range(1, events + 1):
-        env = rule.request(env, frame, **{joint: start + (target - start) * i / events})
+        env = rule.request(env, frame, **{j: v + (targets[j] - v) * i / events for j, v in start.items()})
     return rule.settle(env, frame)
 
 
@@ -76,22 +78,24 @@ def drive(rule, env, joint, target, events, frame):
 SPEEDS = [(events, frame) for events in (1, 2, 7, 40) for frame in (1 / 60, 0.2, 1.0)]
 
 
-def any_speed(rule):
+def any_speed(rule, dump):
     """The same drags at any speed and frame rate end the same: the boom lowered over the dig
     area stops with the bucket at the pit's floor, the same pose each time; the curl there
-    fills the bucket and deepens the pit; opened over the dump it empties a step."""
+    fills the bucket and deepens the pit; opened over the dump (at the world's `dump` pose) it
+    empties a step."""
     problems, ends = [], {}
-    swing = simulator_dump(rule)
     for events, frame in SPEEDS:
-        env = rule.settle(rule.request(rule.fields()), frame, stick=simulator.REACH_POSE["stick"])
-        env = drive(rule, env, "boom", excavator.LIMITS["boom"][0], events, frame)
+        env = rule.settle(loading(rule), frame, stick=simulator.REACH_POSE["stick"])
+        env = drive(rule, env, {"boom": excavator.LIMITS["boom"][0]}, events, frame)
         gap = min(y - rule.surface(x, z, env["pit"]) for x, y, z in rule.points(env) if rule.pit.inside(x, z))
         lowered = env["b"]
-        env = drive(rule, env, "bucket", excavator.LIMITS["bucket"][0], events, frame)
+        env = drive(rule, env, {"bucket": excavator.LIMITS["bucket"][0]}, events, frame)
         filled = (env["full"], env["stage"])
         env = rule.settle(env, frame, boom=simulator.RAISED_POSE["boom"], stick=simulator.RAISED_POSE["stick"])
-        env = rule.settle(env, frame, swing=swing)
-        env = drive(rule, env, "bucket", 0.0, events, frame)
+        env = rule.settle(env, frame, swing=dump["swing"])
+        # The rest of the dump pose at once, as the work steps ask it: the bucket opens as the
+        # arm reaches, clear of the truck's walls.
+        env = drive(rule, env, {j: dump[j] for j in ("boom", "stick", "bucket")}, events, frame)
         ends[(events, frame)] = (round(lowered, 3), filled, env["full"], round(env["bed"], 3))
         if not -work.CUT - 0.005 <= gap <= 0.03:
             problems.append(f"{events} events at {1 / frame:.0f} fps: the boom lowered over the dig area leaves "
@@ -120,54 +124,62 @@ def whole_turns(rule):
     return problems
 
 
-def swung_off(rule):
+def swung_off(rule, dump):
     """A user swings the cab back over the dig area by eye: a few degrees either side of the
     arm's line (as much as the task robots let a swing end off the plan), three buckets each
-    still fill."""
+    still fill (and each empties over the world's `dump` pose)."""
     problems = []
+    curled = excavator.LIMITS["bucket"][0]
     for off in (-SWUNG_OFF, SWUNG_OFF):
-        env = rule.settle(rule.request(rule.fields()), stick=simulator.RAISED_POSE["stick"])
+        env = loading(rule)
         for bucket in range(1, 4):
-            env = rule.settle(env, swing=off, bucket=0.0)
+            env = rule.settle(env, swing=off)
+            env = rule.settle(env, stick=simulator.RAISED_POSE["stick"], bucket=0.0)
             env = rule.settle(env, boom=excavator.LIMITS["boom"][0])
-            env = rule.settle(env, bucket=excavator.LIMITS["bucket"][0])
+            env = rule.settle(env, bucket=curled)
             if env["full"] < 0.5:
                 problems.append(f"with the cab {off:+.2f} rad off the arm's line, bucket {bucket} does not fill")
                 break
             env = rule.settle(env, boom=simulator.RAISED_POSE["boom"])
-            env = rule.settle(env, swing=simulator_dump(rule))
-            env = rule.settle(env, bucket=excavator.LIMITS["bucket"][1])
-            env = rule.settle(env, bucket=excavator.LIMITS["bucket"][0])
+            env = rule.settle(env, swing=dump["swing"])
+            env = rule.settle(env, boom=dump["boom"], stick=dump["stick"], bucket=dump["bucket"])
+            if env["full"] > 0.5:
+                problems.append(f"with the cab {off:+.2f} rad off the arm's line, bucket {bucket} does not empty")
+                break
+            env = rule.settle(env, **simulator.RAISED_POSE)
+            env = rule.settle(env, bucket=curled)
             env["bed"] = 0.0  # the truck, if any, taken the load away
     return problems
 
 
-def simulator_dump(rule):
-    """The swing that takes the raised bucket over the dump (the bed or the heap)."""
-    target = rule.truck.bed()[:2] if rule.truck else rule.dump[:2]
-    return -math.atan2(target[1] - rule.place[2], target[0] - rule.place[0])
+def loading(rule):
+    """The script at its opening pose, a truck that the user drives (row 3) standing by the
+    excavator to be loaded."""
+    env = rule.request(rule.fields())
+    return rule.settle(env, drive=site.TRUCK_STOP) if rule.truck and rule.truck.mode == "drive" else env
 
 
-def notices(world, rule):
+def notices(world, rule, dump):
     """A refused move or a load with nowhere to go is told on the strip (the reason's choice),
     which goes back to the help after a few seconds of the world's time."""
     problems = []
     if not rule.notices:
         return problems
     start = rule.request(rule.fields())
-    raised = {"boom": simulator.RAISED_POSE["boom"], "stick": simulator.RAISED_POSE["stick"]}
-    cases = [("ground", [{"swing": math.pi}, {"boom": excavator.LIMITS["boom"][0]}]),
+    # The arm raised with the bucket curled: it swings clear of the truck's cab.
+    raised = simulator.RAISED_POSE | simulator.CURL_POSE
+    cases = [("ground", [raised, {"swing": math.pi}, {"boom": excavator.LIMITS["boom"][0]}]),
              ("pit", [{"stick": 0.5}, {"boom": excavator.LIMITS["boom"][0]}]),
              ("travel", [{"travel": excavator.LIMITS["travel"][1]}]),
              ("dump", [{"stick": 0.5}, {"boom": excavator.LIMITS["boom"][0]}, {"bucket": -1.7}, raised,
                        {"swing": math.pi}, {"bucket": 0.0}])]
     if rule.truck:
-        over = {"swing": simulator_dump(rule)}
+        over = {"swing": dump["swing"]}
         dig = [{"stick": 0.5}, {"boom": excavator.LIMITS["boom"][0]}, {"bucket": -1.7}, raised, over, {"bucket": 0.0},
-               {"swing": 0.0}]
+               {"bucket": -1.7}, {"swing": 0.0}]
         cases += [("truck", [raised, over, {"boom": excavator.LIMITS["boom"][0], "stick": 0.7}]),
-                  ("full", dig * 3 + dig[:-1]),
-                  ("road", [raised, over, "go"])]
+                  ("full", dig * 3 + dig[:-2]),
+                  ("road", [raised, over, {"bucket": 0.0}, "go"])]
     for reason, steps in cases:
         env = start.copy()
         for step in steps:
@@ -244,8 +256,10 @@ def stops_at_the_ground(rule):
     """Swung away from the dig area, the bucket lowered as far as it goes ends on the ground."""
     problems = []
     for swing in (math.pi, 2.4):
-        env = rule.request(rule.fields(), swing=swing)
-        if env["ok"] < 0.5:
+        # Raised, with the bucket curled: it swings over the truck.
+        env = rule.settle(rule.request(rule.fields()), **simulator.RAISED_POSE, **simulator.CURL_POSE)
+        env = rule.settle(env, swing=swing)
+        if abs(env["s"] - swing) > 1e-9:
             problems.append(f"the raised arm cannot swing to {swing:.2f}")
             continue
         # Down to the boom's limit, which would take the bucket well into the ground.
@@ -328,8 +342,12 @@ def truck_kept_clear(rule):
     swing = math.atan2(-(ahead[1] - rule.place[2]), ahead[0] - rule.place[0])
     env = None
     for stick in (-0.4, -0.2, 0.0, 0.2, 0.4, 0.6):
-        env = rule.request(rule.fields(), swing=swing, boom=0.1, stick=stick, bucket=0.0)
-        if env["ok"] > 0.5 and min(abs(z - cz) for _, _, z in rule.points(env)) < truck_model.HALF_WIDTH \
+        # Reached out and lowered in front of the machine, then swung round: the bucket passes
+        # ahead of the truck's cab.
+        asked = {"boom": 0.1, "stick": stick, "bucket": 0.0}
+        env = rule.settle(rule.settle(rule.request(rule.fields()), **asked), swing=swing)
+        held = all(abs(env[work.FIELD[j]] - v) < 1e-9 for j, v in (asked | {"swing": swing}).items())
+        if held and min(abs(z - cz) for _, _, z in rule.points(env)) < truck_model.HALF_WIDTH \
                 and min(x for x, _, _ in rule.points(env)) > cx + truck_model.FRONT:
             break
     else:
@@ -344,26 +362,98 @@ def truck_kept_clear(rule):
                             f"the bucket held on its road at {nearest:.2f}")
     elif env["free"] > 0.5:
         problems.append("the truck may leave while the bucket is over its road")
-    env = rule.request(env, swing=0.0, boom=0.3)
+    env = rule.settle(env, swing=0.0, boom=0.3)
     if rule.truck.mode == "trip" and env["free"] < 0.5:
         problems.append("the truck may not leave with the bucket swung away")
     # Swung over the truck (where row 3 parks it for loading) and lowered as far as it goes,
     # the bucket rests on the truck, not in it.
-    drive = site.TRUCK_STOP if rule.truck.mode == "drive" else 0.0
-    env = rule.request(rule.fields(), drive=drive) if rule.truck.mode == "drive" else rule.request(rule.fields())
+    env = loading(rule)
     for along in (truck_model.REAR + 0.5, -0.65):
-        x, z = cx + drive + along, cz
+        x, z = cx + env["d"] + along, cz
         swing = math.atan2(-(z - rule.place[2]), x - rule.place[0])
-        over = rule.request(rule.request(dict(env), **simulator.RAISED_POSE), swing=swing)
+        over = rule.settle(rule.settle(dict(env), **simulator.RAISED_POSE, **simulator.CURL_POSE), swing=swing)
+        over = rule.settle(over, bucket=0.0)
         while over["b"] > excavator.LIMITS["boom"][0] + 1e-9:
             before = over["b"]
             over = rule.request(over, boom=max(excavator.LIMITS["boom"][0], before - 0.01))
             if over["b"] == before:
                 break
         inside = [p for p in drawn_bucket(rule, over) if in_truck(rule.truck, over, p[0], p[1] + SHAPE_DIP, p[2])]
-        if over["s"] != swing or inside or over["b"] <= excavator.LIMITS["boom"][0] + 1e-9:
+        if abs(over["s"] - swing) > 1e-9 or inside or over["b"] <= excavator.LIMITS["boom"][0] + 1e-9:
             problems.append(f"lowered over the truck {along:.2f} m along it, the bucket stops with the boom "
                             f"at {over['b']:.2f}, {len(inside)} of its points in the truck")
+    return problems
+
+
+# One request each that would carry the bucket through the truck or what stands on the site if
+# only where it ends were checked: (the world, what, the truck's drive, the pose the bucket
+# starts at beside the obstacle and below its top, the request to the far side).
+LOW = {"swing": 0.0, "boom": 0.3, "stick": 0.0, "bucket": 0.0}  # the opening pose: the teeth 1.5 m up
+IN_BED = {"boom": 0.2, "stick": -0.75, "bucket": -1.7}  # curled, its pin 1.9 m up over the bed's near half
+THROUGH = [(close, "the cab swung from the dig area round past the truck", 0.0, LOW, {"swing": 2.6}),
+           (close, "the stick out from the bed across its far wall", 0.0, IN_BED | {"swing": 1.4}, {"stick": 0.4}),
+           (site, "the cab swung from the dig area across the parked truck", 0.0, LOW, {"swing": 1.2}),
+           (site, "the cab swung from the dig area round past the truck", site.TRUCK_STOP, LOW, {"swing": -2.6}),
+           (site, "the stick out from the bed across its far wall", site.TRUCK_STOP, IN_BED | {"swing": -1.4},
+            {"stick": 0.4})]
+WAY_SAMPLES = 400  # poses looked at along a request's way
+NEAR = 1.0  # metres of the bucket's travel from where it stops to where it would first strike
+
+
+def checked_points(rule, pose):
+    """The points of the bucket the rule checks, in the world, at `pose` (joint values by name)."""
+    return [excavator.bucket_point(point, pose, rule.place) for point in work.BUCKET_POINTS]
+
+
+def struck(rule, env, pose):
+    """What the bucket's checked points are inside at `pose`: the truck's body or a box."""
+    out = set()
+    for x, y, z in checked_points(rule, pose):
+        if rule.truck and in_truck(rule.truck, env, x, y, z):
+            out.add("the truck")
+        out |= {"a box" for b in rule.boxes if b.x0 < x < b.x1 and b.z0 < z < b.z1 and y < b.top}
+    return out
+
+
+def placed(rule, drive, pose):
+    """The script with the machine standing at `pose` (and the truck at `drive`), as taken."""
+    env = rule.request(rule.fields())
+    if drive:
+        env = rule.settle(env, drive=drive)
+    for joint, value in pose.items():
+        env |= {prefix + work.FIELD[joint]: value for prefix in ("", "c", "g")}
+    return rule.request(env)
+
+
+def way_checked():
+    """A single request is followed along its way: one that would take the bucket through the
+    truck or a box stops it on the near side, close to where it would first strike."""
+    problems, shorts = [], []
+    for world, what, drive, start, request in THROUGH:
+        rule, name = world.rule(), world.__name__.split(".")[-1]
+        env = placed(rule, drive, start)
+        (joint, target), = request.items()
+        way = [start | {joint: start[joint] + (target - start[joint]) * i / WAY_SAMPLES} for i in range(WAY_SAMPLES + 1)]
+        hits = [i for i, pose in enumerate(way) if struck(rule, env, pose)]
+        # The case must hold: the start taken, the end taken on its own, something in between.
+        if env["ok"] < 0.5 or placed(rule, drive, way[-1])["ok"] < 0.5 or not hits:
+            problems.append(f"{name}: {what}: not a way through something from two poses the rule takes")
+            continue
+        env = rule.settle(env, **request)
+        reached = (env[work.FIELD[joint]] - start[joint]) / (target - start[joint]) * WAY_SAMPLES
+        first = way[hits[0]]
+        stop = start | {joint: env[work.FIELD[joint]]}
+        short = max(math.dist(a, b) for a, b in zip(checked_points(rule, stop), checked_points(rule, first)))
+        if reached >= hits[0]:
+            problems.append(f"{name}: {what}: the {joint} goes to {env[work.FIELD[joint]]:.3f}, past where the "
+                            f"bucket strikes {' and '.join(sorted(struck(rule, env, first)))} at {first[joint]:.3f}")
+            continue
+        shorts.append(short)
+        if short > NEAR:
+            problems.append(f"{name}: {what}: the {joint} stops at {env[work.FIELD[joint]]:.3f}, the bucket {short:.2f} m "
+                            f"short of where it strikes at {first[joint]:.3f}")
+    print(f"ways: {len(THROUGH)} requests across the trucks and the boxes; {len(shorts)} stop the bucket "
+          f"{min(shorts, default=0):.2f} to {max(shorts, default=0):.2f} m short")
     return problems
 
 
@@ -1032,14 +1122,15 @@ def site_in_sight():
     return problems
 
 
-def press_and_hold(lift, env, axis_row, plus, seconds, frames):
-    """A crane button held for `seconds` (`plus`: the button that adds) with the player drawing
-    at `frames` (the times of its frames from the press, a list), its script and the crane's
-    run in Python as the players run them, events passed as the routes pass them. Returns the
-    notices shown, in turn."""
+def press_and_hold(lift, env, axis_row, plus, seconds, frames, fields=crane.FIELD):
+    """A crane button (or, with the work script's `fields`, an excavator's) held for `seconds`
+    (`plus`: the button that adds) with the player drawing at `frames` (the times of its
+    frames from the press, a list), its script and the crane's (or the excavator's) run in
+    Python as the players run them, events passed as the routes pass them, then the frames
+    until the owner has got where it was asked. Returns the notices shown, in turn."""
     name, limits, start, rate, adds, takes, owner, notes = axis_row
     axis = name.lower()
-    hold, _ = hud.hold_control(name, limits, env[crane.FIELD[axis]], rate, adds, takes, lift.script(), notes,
+    hold, _ = hud.hold_control(name, limits, env[fields[axis]], rate, adds, takes, lift.script(), notes,
                                Node("Switch", whichChoice=-1))
     mine, shown = hold.start(), []
 
@@ -1068,7 +1159,58 @@ def press_and_hold(lift, env, axis_row, plus, seconds, frames):
     deliver(mine)
     frame(start_time + seconds + 0.01)
     frame(start_time + seconds + 0.02)
+    # The work script walks a long request a segment a frame.
+    for k in range(3, 2000):
+        if env.get("fresh", 1) > 0.5 and all(abs(env["c" + f] - env[f]) < 1e-9 for f in fields.values()):
+            break
+        frame(start_time + seconds + 0.01 * k)
     return shown
+
+
+def hold_rates():
+    """The frames a player draws while a button is held (their times from the press), by
+    name: 2, 7 and 60 frames a second, and frames at random."""
+    rnd = random.Random(5)
+    jitter = []
+    t = 0.0
+    while t < 12:
+        t += rnd.uniform(0.01, 0.6)
+        jitter.append(t)
+    return {"2 fps": [k / 2 for k in range(1, 30)], "7 fps": [k / 7 for k in range(1, 100)],
+            "60 fps": [k / 60 for k in range(1, 800)], "uneven frames": jitter}
+
+
+def excavator_held():
+    """Row 3's excavator buttons: a hold moves the joint as far at any frame rate, however many
+    frames the work script takes to walk what a slow frame asks at once, and where the site
+    stops it, it stops where the same hold stops it at 60 frames a second."""
+    problems = []
+    rule = site.rule()
+    axes = {row[0]: row for row in site.AXES}
+    low = loading(rule)
+    raised = rule.settle(dict(low), **simulator.RAISED_POSE, **simulator.CURL_POSE)
+    # (what, the pose, the button's axis, the adding button or the other, seconds, where the
+    # joint must end, or None: stopped short, the same at every frame rate)
+    cases = [("the raised arm swung left", raised, "Swing", True, 2.0, 1.0),
+             ("the raised arm swung right over the truck", raised, "Swing", False, 4.0, -2.0),
+             ("the low bucket swung left into the parked truck", low, "Swing", True, 2.0, None),
+             ("the boom lowered to the ground", low, "Boom", False, 4.0, None)]
+    for what, pose, name, plus, seconds, expect in cases:
+        field = work.FIELD[name.lower()]
+        ends = {}
+        for label, frames in hold_rates().items():
+            env = dict(pose)
+            press_and_hold(rule, env, axes[name], plus, seconds, frames, work.FIELD)
+            ends[label] = env[field]
+        for label, end in ends.items():
+            if expect is not None and abs(end - expect) > 1e-6:
+                problems.append(f"excavator's buttons: {what} at {label}: the {name.lower()} ends at {end:.3f}, "
+                                f"not {expect:.3f}")
+            if expect is None and (abs(end - pose[field]) < 0.05 or abs(end - ends["60 fps"]) > 0.01):
+                problems.append(f"excavator's buttons: {what} at {label}: the {name.lower()} ends at {end:.3f} "
+                                f"from {pose[field]:.3f}, at 60 fps at {ends['60 fps']:.3f}")
+    print(f"excavator's buttons: {len(cases)} holds at {len(hold_rates())} frame rates")
+    return problems
 
 
 def held_buttons():
@@ -1108,14 +1250,7 @@ def held_buttons():
              ("a low slab run in at the building", at(low_by_roof, slew=0.45, trolley=15.5), "Trolley", False, 3.0, {"trolley": None},
               "Кран: мешает здание."),
              ("the slab lowered onto the roof off the mark", over_roof, "Hook", True, 4.0, {"hook": None}, crane.OFF_MARK)]
-    rnd = random.Random(5)
-    jitter = []
-    t = 0.0
-    while t < 12:
-        t += rnd.uniform(0.01, 0.6)
-        jitter.append(t)
-    rates = {"2 fps": [k / 2 for k in range(1, 30)], "7 fps": [k / 7 for k in range(1, 100)],
-             "60 fps": [k / 60 for k in range(1, 800)], "uneven frames": jitter}
+    rates = hold_rates()
     for what, pose, name, plus, seconds, expect, note in cases:
         ends = {}
         for label, frames in rates.items():
@@ -1160,9 +1295,11 @@ def held_buttons():
 
 def main():
     problems = simulators_work()
+    problems += way_checked()
     problems += rams_hold_together()
     problems += crane_work()
     problems += held_buttons()
+    problems += excavator_held()
     problems += site_in_sight()
     problems += row1_bucket_clear() + row1_earth() + row1_busy() + row1_truck() + row1_in_sight()
     problems += views_look_where_told()

@@ -13,6 +13,8 @@ there, and the bed's load grows. The truck takes the load away: a click sends it
 The rule is written once as an expression tree: the players run its printouts, and the tests
 run the Python printout of the same statements (`Work.request`).
 """
+import math
+
 from model import excavator, truck as truck_model
 from script.node import Script
 from script.tree import (Assign, Int, Name, Part, When, angle_of, both, choose, cos, either, fabs, fmax, fmin,
@@ -102,6 +104,7 @@ class Truck:
     # The bucket is held to the walls' height this close to them, inside and out: its checked
     # points are up to half a metre apart, and none may straddle a wall.
     MARGIN = 0.3
+    TIP_RISE = 5  # how far a tipped bed's front rises for a turn: about its length, metres
 
     def __init__(self, place, mode, trip=0.0):
         self.place, self.mode, self.trip = place, mode, trip
@@ -129,7 +132,7 @@ class Truck:
         m = self.MARGIN
         level = choose(self.in_bed(px, pz, drive), t.load_top(load), t.WALL_TOP)
         # A tipped bed rises at its front, up to its whole length times the tilt.
-        level = choose(tip > 0.02, t.WALL_TOP + 5 * sin(tip), level)
+        level = choose(tip > 0.02, t.WALL_TOP + self.TIP_RISE * sin(tip), level)
         standing = choose(bx > t.CAB, t.CAB_TOP, level)
         footprint = both(bx > t.REAR - m, bx < t.FRONT + m, fabs(bz) < t.HALF_WIDTH + m)
         here = choose(footprint, standing, NOWHERE)
@@ -138,6 +141,33 @@ class Truck:
         # While the truck is away, the whole of its road is kept clear.
         road = both(bx > t.REAR - m, bx < t.FRONT + self.trip + m, fabs(bz) < t.HALF_WIDTH + m)
         return choose(gone > 0.5, choose(road, t.CAB_TOP, NOWHERE), here)
+
+
+# A request is walked in segments, each of which moves no checked point of the bucket further
+# than this (metres): a point that passes through the truck's body runs through the zone held
+# to its height for at least 2 * MARGIN, so some segment's end lands in it and is refused (the
+# boxes are wider still). One segment a frame: a long request takes more frames, and ends at
+# the same pose at any frame rate.
+WAY_STEP = 2 * Truck.MARGIN
+
+
+def reaches():
+    """How far a checked point of the bucket can be from each axis at most (metres; for the
+    truck's moves, how far its body moves): a turn of the axis moves it no further than its
+    reach times the turn. From the arm's lengths laid end to end, whatever the other joints
+    do."""
+    bucket = max(math.hypot(x, y) for x, y, _ in BUCKET_POINTS)
+    stick = math.hypot(*excavator.PIVOTS["bucket"][:2]) + bucket
+    boom = math.hypot(*excavator.PIVOTS["stick"][:2]) + stick
+    x, _, z = excavator.PIVOTS["boom"]
+    swing = math.hypot(abs(x) + boom, abs(z) + max(abs(p[2]) for p in BUCKET_POINTS))
+    return {"swing": swing, "boom": boom, "stick": stick, "bucket": bucket, "travel": 1, "drive": 1,
+            "tip": Truck.TIP_RISE}
+
+
+# Each axis's longest move in one segment: radians, or metres for the travel and the drive;
+# rounded down to the four places the worlds write.
+SEGMENT = {axis: math.floor(WAY_STEP / reach * 1e4) / 1e4 for axis, reach in reaches().items()}
 
 
 class Work:
@@ -189,15 +219,22 @@ class Work:
         """What the script does once a frame: try the requested pose, take it or refuse it,
         then do the work of the pose taken.
 
-        A request is worked towards by halves: from the pose where it came (`g<axis>`), the
-        fraction `m` of the way is tried (`w<axis>`); taken, the pose goes there and the next try is half
-        way on; refused, half way back. Once the tries are closer than SETTLED the request is
-        done (`c<axis>` is set to where the joints are). So the joints end where they touch,
-        whether the request came in one event or in many, in a few frames or in many."""
+        A request is walked in segments along the straight way in joint space from the pose
+        where it came (`g<axis>`) towards it: a segment is the share `seg` of the way that moves
+        the bucket no further than WAY_STEP, so nothing the bucket passes is skipped. Each
+        segment is worked towards by halves: the fraction `m` of it is tried (`w<axis>`); taken,
+        the pose goes there and the next try is half way on; refused, half way back. A segment
+        taken whole starts the next one the next frame (`walk`); once the tries are closer than
+        SETTLED, or the last segment is taken, the request is done (`c<axis>` is set to where
+        the joints are, `fresh`). So the joints end where they first touch on the way, whether
+        the request came in one event or in many, in a few frames or in many."""
         moving = [FIELD[axis] for axis in self.axes]
-        out = [When(Name("fresh") > 0.5, *[Assign("g" + f, Name(f)) for f in moving],
-                    Assign("lo", 0), Assign("hi", 1), Assign("m", 1), Assign("fresh", 0))]
-        out += [Assign("w" + f, Name("g" + f) + Name("m") * (Name("c" + f) - Name("g" + f))) for f in moving]
+        way = sum(fabs(Name("c" + f) - Name("g" + f)) / SEGMENT[axis] for axis, f in zip(self.axes, moving))
+        out = [When(either(Name("fresh") > 0.5, Name("walk") > 0.5), *[Assign("g" + f, Name(f)) for f in moving],
+                    Assign("seg", 1 / fmax(1, way)),
+                    Assign("lo", 0), Assign("hi", 1), Assign("m", 1), Assign("fresh", 0), Assign("walk", 0))]
+        out += [Assign("w" + f, Name("g" + f) + Name("m") * Name("seg") * (Name("c" + f) - Name("g" + f)))
+                for f in moving]
         # The bucket's turn and its pin are worked out once for the five points.
         tried = excavator.arm_turns(Name("wb"), Name("wk"), Name("wu"))
         turns = tried | {"bucket": (Name("c3"), Name("s3"))}
@@ -240,8 +277,10 @@ class Work:
             asked_any.append(fabs(Name("c" + f) - at) > 1e-6)
             sends = [Assign(f, tried_here), Assign("moved", 1), Assign(*self._pose(axis))]
             if self.buttons:
-                # The held button's script goes on from where the axis is.
-                sends.append(Assign(f"{axis}At", tried_here))
+                # The held button's script goes on from where the axis is, once it stops on the
+                # way or gets to the end; from what it asked while the way is walked (the same
+                # hold asks as far at any frame rate, however long the walk takes).
+                sends.append(When(either(Name("m") < 1, Name("seg") >= 1), Assign(f"{axis}At", tried_here)))
                 refuse.append(When(asked, Assign(f"{axis}At", at)))
             accept.append(When(asked, *sends))
         told = [When(both(either(*asked_any), fabs(Name("why") - k) < 0.5), *self.tell(k))
@@ -249,9 +288,11 @@ class Work:
         out += [When(Name("ok") > 0.5, *accept, Assign("free", Name("clear")), Assign("lo", Name("m"))),
                 When(Name("ok") < 0.5, *told, *refuse, Assign("hi", Name("m"))),
                 Assign("m", (Name("lo") + Name("hi")) / 2),
+                # A segment taken whole with more of the way to go: on to the next.
+                When(both(Name("lo") >= 1, Name("seg") < 1), Assign("walk", 1)),
                 # Done: what could not be taken of the request is dropped.
-                When(Name("hi") - Name("lo") < SETTLED, *[Assign("c" + f, Name(f)) for f in moving],
-                     Assign("fresh", 1))]
+                When(both(Name("hi") - Name("lo") < SETTLED, Name("walk") < 0.5),
+                     *[Assign("c" + f, Name(f)) for f in moving], Assign("fresh", 1))]
         # A drag starts where the joint is: a sensor hears the pose while it is not held, and
         # again when it is let go (it may have been pulled past where the joint stopped); never
         # while it is held, whatever the others do (X_ITE starts a held sensor's drag afresh
@@ -364,11 +405,12 @@ class Work:
                  "lx", "lz", "full", "pit", "bed", "gone", "dragging", "settle", "moved", "d", "t",
                  *["h" + FIELD[j] for j in JOINTS],
                  "cd", "ct", "why", "fl", "gap", "qx", "qy", "qz", "bite", "biteU", "say", "saidAt", "lo", "hi", "m",
-                 "fresh", *["g" + FIELD[a] for a in self.axes], *["w" + FIELD[a] for a in JOINTS + ("drive", "tip")]]
+                 "fresh", "walk", "seg", *["g" + FIELD[a] for a in self.axes],
+                 *["w" + FIELD[a] for a in JOINTS + ("drive", "tip")]]
         opening = {FIELD[j]: v for j, v in OPENING.items()} | {"c" + FIELD[j]: v for j, v in OPENING.items()}
         opening |= {p + FIELD[j]: v for j, v in OPENING.items() for p in "gw"}
         return dict.fromkeys(names, 0.0) | opening | {"free": 1.0, "cw": 1.0, "c3": 1.0, "stage": 0, "hi": 1.0,
-                                                       "m": 1.0}
+                                                       "m": 1.0, "seg": 1.0}
 
     def script(self):
         """The Script `Work` (its routes in `routes()`)."""
@@ -502,7 +544,9 @@ class Work:
         """Asks for a pose and runs ticks until the script has taken it or stopped the joints
         where they touch; returns the fields."""
         env = self.request(env, frame, **pose)
-        for _ in range(60):
+        # A segment a frame, then the halving of the last: a frame a halving and one more.
+        way = sum(abs(env["c" + FIELD[axis]] - env[FIELD[axis]]) / SEGMENT[axis] for axis in self.axes)
+        for _ in range(math.ceil(way) + math.ceil(-math.log2(SETTLED)) + 2):
             if env["fresh"] > 0.5 and all(abs(env["c" + FIELD[axis]] - env[FIELD[axis]]) < 1e-9 for axis in self.axes):
                 break
             env = self.request(env, frame)

@@ -18,9 +18,11 @@ FRESH_EARTH = (0.34, 0.22, 0.13)  # freshly turned, darker earth in the dig area
 DEEP_SHADE = 0.45  # how much darker the earth is at the pit's full depth
 # Requests that do a simulator's work, each a move a user could make with the mouse: the stick
 # out, the boom down as far as it goes (the teeth stop on the ground), the bucket curled all the
-# way, the arm raised clear, swung over the bed (or the heap) and the bucket opened. The
-# kinematics test drives the work script through them; the X_ITE check sends them to the
-# player's script and holds its answers to the Python run of the same rule.
+# way, the arm raised clear, swung over the bed (or the heap) with the bucket curled (open or
+# level, it would meet the truck's cab on the way), the bucket opened, the arm raised and the
+# bucket curled again to swing back. The kinematics test drives the work script through them;
+# the X_ITE check sends them to the player's script and holds its answers to the Python run of
+# the same rule.
 REACH_POSE = {"stick": 0.5, "bucket": -0.2}
 BITE_POSE = {"boom": excavator.LIMITS["boom"][0]}
 CURL_POSE = {"bucket": excavator.LIMITS["bucket"][0]}
@@ -90,11 +92,11 @@ def drags(world, opening, boom_down=False):
 
 
 def work_cycle(dump, before=(), buckets=2):
-    """Buckets dug and emptied: reach, bite, curl, raise, swing over the dump and open, raise
-    and swing back."""
-    back = {"swing": 0.0, "bucket": 0.0}
-    one = [REACH_POSE, BITE_POSE, CURL_POSE, RAISED_POSE, dump, RAISED_POSE, back]
-    return [*before, *one * buckets][:-2]
+    """Buckets dug and emptied: reach, bite, curl, raise, swing over the dump and open, raise,
+    curl and swing back."""
+    one = [REACH_POSE, BITE_POSE, CURL_POSE, RAISED_POSE, {"swing": dump["swing"]}, dump, RAISED_POSE, CURL_POSE,
+           {"swing": 0.0}]
+    return [*before, *one * buckets][:-3]
 
 
 def work_row(world, rule, steps):

@@ -119,7 +119,8 @@ AXES = [("Swing", excavator.LIMITS["swing"], work.OPENING["swing"], 0.5, "DigLef
          (NOTES.index("Тележка: конец хода."), None)),
         ("Hook", CRANE_DROP, CRANE_START["hook"], 1.5, "HookDown", "HookUp", "Lift", (NOTES.index("Крюк: конец хода."), None))]
 # The truck drives up to the excavator first; it then turns to its left to load it.
-STEPS = work_cycle({"swing": -math.pi / 2, "boom": 0.5, "stick": -0.7, "bucket": 0.6}, before=[{"drive": TRUCK_STOP}])
+DUMP_POSE = {"swing": -math.pi / 2, "boom": 0.5, "stick": -0.7, "bucket": 0.6}
+STEPS = work_cycle(DUMP_POSE, before=[{"drive": TRUCK_STOP}])
 
 
 def slew_over(x, z):

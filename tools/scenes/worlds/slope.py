@@ -30,7 +30,8 @@ NOTICES = {"ground": ["Ковш уперся в землю — копают в �
            "travel": ["Дальше нельзя: впереди траншея."],
            "dump": ["Грунт высыпают на отвал слева."]}
 # Two buckets dug and emptied on the heap, on the machine's left.
-STEPS = work_cycle({"swing": -math.pi / 2, "boom": 0.5, "stick": -0.1, "bucket": 0.0})
+DUMP_POSE = {"swing": -math.pi / 2, "boom": 0.5, "stick": -0.1, "bucket": 0.0}
+STEPS = work_cycle(DUMP_POSE)
 
 
 def ground(px, pz):
@@ -57,7 +58,7 @@ def controls(width, height):
     x = (start + end) / 2 - 1
     looks = [("the heap", (SPOIL[0], SPOIL[2] * 0.3, SPOIL[1])), ("the trench", (x, ground(x, middle) - depth / 2, middle))]
     return (drags("excanim3", OPENING)(width, height) + [work_row("excanim3", rule(), STEPS)]
-            + work_task("excanim3", rule(), OPENING, -math.pi / 2, 3, (HINTS, HELP_TOP), looks)(width, height))
+            + work_task("excanim3", rule(), OPENING, DUMP_POSE["swing"], 3, (HINTS, HELP_TOP), looks)(width, height))
 
 
 def scene(help=True):
