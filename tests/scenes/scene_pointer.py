@@ -334,7 +334,13 @@ def differing(a, b, centre, half=WATCH):
     return int(float(result.stderr.split()[0]))
 
 
-def act(session, row):
+MOVED = 100  # pixels of the watched square that must change when a control works
+HOLD_LIMIT = 30  # seconds a button is held at most for its part to show a move
+
+
+def act(session, row, before=None):
+    """Works the control; a button is held for the table's time and, given the picture
+    `before`, on until its part shows a move (a busy player draws few frames), then let go."""
     x, y = row["press"]
     session.xdotool("mousemove", x, y)
     time.sleep(0.3)
@@ -349,8 +355,10 @@ def act(session, row):
             time.sleep(0.08)
     else:
         time.sleep(row["hold"])
+        deadline = time.monotonic() + HOLD_LIMIT
+        while before and differing(before, session.shot(), row["watch"]) < MOVED and time.monotonic() < deadline:
+            time.sleep(0.2)
     session.xdotool("mouseup", 1)
-    time.sleep(0.5)
 
 
 def try_control(session, row):
@@ -358,8 +366,8 @@ def try_control(session, row):
     session.start()
     before = session.shot()
     again = session.shot()
-    act(session, row)
-    after = session.shot()
+    act(session, row, before)
+    after = settled(session)
     still = differing(before, again, row["watch"])
     moved = differing(before, after, row["watch"])
     # A press that misses every sensor turns the view instead (examine navigation): then the
@@ -370,9 +378,9 @@ def try_control(session, row):
         verdict.append(f"the view turned ({edges} pixels changed at the edges)")
     if still > STILL:
         verdict.append("the picture moves by itself")
-    if moved < 100:
+    if moved < MOVED:
         verdict.append("the part did not move")
-    action = f"drag {row['drag']}" if "drag" in row else f"hold {row['hold']} s"
+    action = f"drag {row['drag']}" if "drag" in row else f"hold {row['hold']} s or until it moves"
     print(f"{row['control']:>10} at {row['press']} ({action}), watched at {row['watch']}: "
           f"{moved} pixels changed, {still} without input, {edges} at the edges"
           + ("" if not verdict else " -- " + "; ".join(verdict)))
@@ -626,20 +634,25 @@ def edges_moved(a, b):
     return max(differing(a, b, corner, 30) for corner in CORNERS)
 
 
-def try_camera(session):
-    """Starts the player afresh, misses every sensor, then steps through the named views;
-    returns how many misses moved the view and the views Page Down did not show."""
-    # A world that plays by itself never settles as a whole: its corners do.
-    session.start(settle=False)
+def corners_still(session):
+    """The picture once it is drawn and two looks in a row agree round the edges (a world that
+    plays by itself never settles as a whole: its corners do)."""
     shots = [session.shot()]
     session.wait_for(lambda: shots.append(session.shot()) or (drawn(shots[-1])
                                                                and edges_moved(shots[-2], shots[-1]) <= STILL),
                      "never held its corners still")
-    before = shots[-1]
+    return shots[-1]
+
+
+def try_camera(session):
+    """Starts the player afresh, misses every sensor, then steps through the named views;
+    returns how many misses moved the view and the views Page Down did not show."""
+    session.start(settle=False)
+    before = corners_still(session)
     moves = 0
     for row in MISSES:
         act(session, row)
-        moved = edges_moved(before, session.shot())
+        moved = edges_moved(before, corners_still(session))
         print(f"{row['control']:>10} at {row['press']} (drag {row['drag']}): {moved} pixels changed at the edges"
               + (" -- the view moved" if moved > STILL else ""))
         moves += moved > STILL

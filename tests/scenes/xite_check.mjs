@@ -120,6 +120,11 @@ async function differing(page, a, b, centre, half = WATCH) {
 }
 
 const shot = async page => (await page.screenshot()).toString("base64");
+// Resolves once the page has drawn two more frames, however slowly.
+const frames = page => page.evaluate(() => new Promise(resolve =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve))));
+const MOVED = 100; // pixels of the watched square that must change when a control works
+const HOLD_LIMIT = 30000; // milliseconds a button is held at most for its part to show a move
 // Squares in the corners: ground, sky or the heads-up panels, never a machine.
 const corners = [[30, 30], [WIDTH - 30, 30], [30, HEIGHT - 30], [WIDTH - 30, HEIGHT - 30]];
 const controls = JSON.parse(readFileSync(controlsPath, "utf8"));
@@ -291,21 +296,19 @@ for (const world of worlds) {
             return get("dragging") < 0.5 && get("fresh") > 0.5 &&
                    ["s", "b", "k", "u", "x"].every(f => Math.abs(get("c" + f) - get(f)) < 1e-9);
         }, null, { timeout: 120000, polling: 100 });
-        const frames = () => page.evaluate(() => new Promise(resolve =>
-            requestAnimationFrame(() => requestAnimationFrame(resolve))));
         const drag = async ([x, y], [tx, ty]) => {
             // The player picks what is under the pointer as it draws a frame: each move waits
             // for two frames drawn, however slowly (else a press takes hold where the
             // pointer was before, and the drag jumps).
             await page.mouse.move(x, y, { steps: 5 });
-            await frames();
+            await frames(page);
             await page.mouse.move(x, y);
-            await frames();
+            await frames(page);
             await page.mouse.down();
-            await frames();
+            await frames(page);
             for (let step = 1; step <= 10; step++) {
                 await page.mouse.move(x + (tx - x) * step / 10, y + (ty - y) * step / 10);
-                await frames();
+                await frames(page);
             }
             await page.mouse.up();
             await settled();
@@ -391,27 +394,34 @@ for (const world of worlds) {
         await page.waitForTimeout(1000);
         const before = await shot(page);
         const [x, y] = row.press;
+        // The player picks what is under the pointer as it draws a frame: each move waits for
+        // two frames drawn, however slowly (a slow frame would otherwise see the button
+        // already up, or the pointer already on its way).
         await page.mouse.move(x, y);
+        await frames(page);
         await page.mouse.down();
+        await frames(page);
         if (row.drag) {
-            // At a hand's pace: the player picks what is under the pointer in its next frame,
-            // and a slow frame would otherwise see the button already up.
-            await page.waitForTimeout(200);
             for (let step = 1; step <= 10; step++) {
                 await page.mouse.move(x + row.drag[0] * step / 10, y + row.drag[1] * step / 10);
-                await page.waitForTimeout(80);
+                await frames(page);
             }
         } else {
+            // Held for the table's time and on until the part shows a move: a busy machine
+            // draws few frames.
             await page.waitForTimeout(row.hold * 1000);
+            const deadline = Date.now() + HOLD_LIMIT;
+            while (await differing(page, before, await shot(page), row.watch) < MOVED && Date.now() < deadline)
+                await frames(page);
         }
         await page.mouse.up();
-        await page.waitForTimeout(500);
+        await frames(page);
         const after = await shot(page);
         const moved = await differing(page, before, after, row.watch);
         let edges = 0;
         for (const corner of corners) edges = Math.max(edges, await differing(page, before, after, corner, 30));
         const verdict = [];
-        if (moved < 100) verdict.push("the part did not move");
+        if (moved < MOVED) verdict.push("the part did not move");
         // A press that misses every sensor turns the view instead: then the edges move too.
         if (edges > 50) verdict.push(`the view turned (${edges} pixels changed at the edges)`);
         if (complaints.length) verdict.push(...complaints);
