@@ -5,11 +5,15 @@ import math
 # ---------------------------------------------------------------- views
 
 
+def unit(v):
+    """`v` scaled to length 1."""
+    length = math.sqrt(sum(c * c for c in v))
+    return [c / length for c in v]
+
+
 def view_basis(eye, target):
     """The view's right, up and forward unit vectors from `eye` looking at `target`, Y up."""
-    f = [target[i] - eye[i] for i in range(3)]
-    n = math.sqrt(sum(c * c for c in f))
-    f = [c / n for c in f]
+    f = unit([target[i] - eye[i] for i in range(3)])
     r = [-f[2], 0.0, f[0]]  # f x up
     n = math.hypot(r[0], r[2])
     r = [c / n for c in r]
@@ -188,13 +192,9 @@ def tubes(members, sides=4):
     faces of one mesh."""
     points, faces = [], []
     for a, b, half in members:
-        d = [q - p for p, q in zip(a, b)]
-        length = math.sqrt(sum(c * c for c in d))
-        d = [c / length for c in d]
+        d = unit([q - p for p, q in zip(a, b)])
         ref = (0, 1, 0) if abs(d[1]) < 0.9 else (1, 0, 0)
-        u = [d[1] * ref[2] - d[2] * ref[1], d[2] * ref[0] - d[0] * ref[2], d[0] * ref[1] - d[1] * ref[0]]
-        norm = math.sqrt(sum(c * c for c in u))
-        u = [c / norm for c in u]
+        u = unit([d[1] * ref[2] - d[2] * ref[1], d[2] * ref[0] - d[0] * ref[2], d[0] * ref[1] - d[1] * ref[0]])
         # (u, v, d) right-handed: the faces below wind counter-clockwise seen from outside.
         v = [d[1] * u[2] - d[2] * u[1], d[2] * u[0] - d[0] * u[2], d[0] * u[1] - d[1] * u[0]]
         first = len(points)

@@ -3,7 +3,7 @@ of its fixed motions."""
 import math
 import random
 
-from geometry import orientation
+from geometry import orientation, unit
 from vrml.build import faces, interpolator, material, shape, transform
 from vrml.nodes import Node, Route, Rows
 from vrml.numbers import num, vec
@@ -154,8 +154,7 @@ def _grid_normals(heights, nx, nz, spacing):
         h = lambda di, dj: heights[(j + dj) * nx + i + di]
         dx = (h(1, 0) - h(0, 0) + h(1, 1) - h(0, 1)) / (2 * spacing)
         dz = (h(0, 1) - h(0, 0) + h(1, 1) - h(1, 0)) / (2 * spacing)
-        length = math.sqrt(dx * dx + 1 + dz * dz)
-        return (-dx / length, 1 / length, -dz / length)
+        return tuple(unit((-dx, 1, -dz)))
     cells = {(i, j): cell(i, j) for j in range(nz - 1) for i in range(nx - 1)}
     out = []
     for j in range(nz):
@@ -163,9 +162,7 @@ def _grid_normals(heights, nx, nz, spacing):
             round_it = [cells[k] for k in ((i - 1, j - 1), (i, j - 1), (i - 1, j), (i, j)) if k in cells]
             level = max(round_it, key=lambda n: n[1])
             kept = [n for n in round_it if sum(a * b for a, b in zip(n, level)) > math.cos(CREASE)]
-            total = [sum(n[k] for n in kept) for k in range(3)]
-            length = math.sqrt(sum(c * c for c in total))
-            out.append(tuple(c / length for c in total))
+            out.append(tuple(unit([sum(n[k] for n in kept) for k in range(3)])))
     return out
 
 
