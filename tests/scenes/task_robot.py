@@ -101,18 +101,20 @@ def still(state):
 def steer(player, row, step):
     """The step done as a user watching the crane does it: the button held until the crane is
     where the step takes it (the hook until the slab is hooked or laid, or its end), let go, and
-    where it went too far or not far enough, the button for the way back or on held again.
-    Whether it got there."""
+    where it went too far or not far enough, the button for the way back or on held again, let
+    go as much early as the crane ran on after the last letting go (a slow player moves it a
+    whole frame's way after the button is up). Whether it got there."""
     def hold(button, done, seconds):
+        """Holds the button until `done`; how far the axis ran on after the robot let go."""
         player.xdotool("mousemove", *button)
         time.sleep(0.3)
         player.xdotool("mousedown", 1)
         try:
-            got = lift_state(player, done, seconds) is not None
+            let_go = lift_state(player, done, seconds)
         finally:
             player.xdotool("mouseup", 1)
-        lift_state(player, still)
-        return got
+        stopped = lift_state(player, still)
+        return None if let_go is None else abs(stopped[field] - let_go[field])
 
     def seconds(error):
         """Three times as long as the way takes at the button's rate, for a player short of frames."""
@@ -122,16 +124,18 @@ def steer(player, row, step):
     if step["axis"] == "hook":
         error = to - lift_state(player, still)[field]
         if "notice" in step:
-            return hold(step["press"], lambda s: round(s["shown"]) == step["notice"], seconds(error))
-        return hold(step["press"], lambda s: abs(s[field] - to) < 1e-4, seconds(error))
+            return hold(step["press"], lambda s: round(s["shown"]) == step["notice"], seconds(error)) is not None
+        return hold(step["press"], lambda s: abs(s[field] - to) < 1e-4, seconds(error)) is not None
     # The slew's error counts at the trolley's reach.
+    ran_on = 0.0
     for _ in range(10):
         state = lift_state(player, still)
         error = to - state[field]
         if abs(error) * (state["t"] if step["axis"] == "slew" else 1) < row["tolerance"] * 0.6:
             return True
         ahead = error * step["sign"] > 0
-        hold(step["press"] if ahead else step["back"], lambda s: (to - s[field]) * error <= 0, seconds(error))
+        ran_on = hold(step["press"] if ahead else step["back"],
+                      lambda s: (to - s[field]) * error <= 0 or abs(to - s[field]) <= ran_on, seconds(error)) or 0.0
     return False
 
 

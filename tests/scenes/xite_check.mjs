@@ -79,6 +79,10 @@ const context = await chromium.launchPersistentContext(profile, {
            "--disable-background-networking", "--disable-component-update", "--disable-sync"],
 });
 
+// A busy machine stretches every step: Playwright's deadline of 30 s for a page to load or a
+// pointer event to be taken becomes five minutes, only ever reached by a failure.
+context.setDefaultTimeout(300000);
+
 // Opens a world in a fresh page; returns the page and the console's complaints so far.
 async function open(world) {
     const page = await context.newPage();
