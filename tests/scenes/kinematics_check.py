@@ -1187,6 +1187,7 @@ def excavator_held():
     problems = []
     rule = site.rule()
     axes = {row[0]: row for row in site.AXES}
+    rates = hold_rates()
     low = loading(rule)
     raised = rule.settle(dict(low), **simulator.RAISED_POSE, **simulator.CURL_POSE)
     # (what, the pose, the button's axis, the adding button or the other, seconds, where the
@@ -1198,7 +1199,7 @@ def excavator_held():
     for what, pose, name, plus, seconds, expect in cases:
         field = work.FIELD[name.lower()]
         ends = {}
-        for label, frames in hold_rates().items():
+        for label, frames in rates.items():
             env = dict(pose)
             press_and_hold(rule, env, axes[name], plus, seconds, frames, work.FIELD)
             ends[label] = env[field]
@@ -1209,7 +1210,7 @@ def excavator_held():
             if expect is None and (abs(end - pose[field]) < 0.05 or abs(end - ends["60 fps"]) > 0.01):
                 problems.append(f"excavator's buttons: {what} at {label}: the {name.lower()} ends at {end:.3f} "
                                 f"from {pose[field]:.3f}, at 60 fps at {ends['60 fps']:.3f}")
-    print(f"excavator's buttons: {len(cases)} holds at {len(hold_rates())} frame rates")
+    print(f"excavator's buttons: {len(cases)} holds at {len(rates)} frame rates")
     return problems
 
 
